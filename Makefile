@@ -1,0 +1,30 @@
+# make run   installs what is missing, builds and starts the game
+# make test  installs what is missing, builds with sanitizers and runs every test
+# make bench builds optimised and runs the benchmarks
+JOBS ?= $(shell nproc)
+RUN_DIR := build/release
+TEST_DIR := build/test
+
+.PHONY: run test bench deps clean
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis
+	$(RUN_DIR)/ironpolis --script -
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+
+bench: deps
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=ON
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_bench
+	$(RUN_DIR)/bench/ironpolis_bench
+
+clean:
+	rm -rf build

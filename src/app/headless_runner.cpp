@@ -1,0 +1,61 @@
+#include "app/headless_runner.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/console_device.h"
+#include "app/script_console.h"
+#include "platform/runtime.h"
+#include "platform/scene_loader.h"
+#include "platform/settings_store.h"
+
+namespace app {
+
+namespace {
+int fail(std::ostream& err, long line, const std::string& message) {
+  err << "error: " << line << ": " << message << '\n';
+  return 1;
+}
+}  // namespace
+
+int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  const auto store_path = options.store.value_or(iron::default_store_path());
+  iron::RuntimeConfig config;
+  config.assets = options.assets;
+  config.seed = options.seed;
+  read_settings_file(options.assets / "settings.json", config.settings, err);
+  read_settings_file(store_path.parent_path() / "settings.json", config.settings, err);
+  config.settings.insert(config.settings.end(), options.settings.begin(), options.settings.end());
+
+  std::ifstream file;
+  std::istream* script = &std::cin;
+  if (options.script != "-") {
+    file.open(options.script);
+    if (!file) return fail(err, 0, "cannot read script " + options.script);
+    script = &file;
+  }
+
+  try {
+    iron::Runtime runtime(config, iron::FileSettingsStore::open(store_path, err), std::make_unique<ConsoleDevice>(out));
+    ScriptConsole console(runtime, out, options.fps);
+    runtime.load_scene_now(options.scene.value_or(runtime.build_order().front()));
+    out.flush();
+    long number = 0;
+    for (std::string line; !console.finished() && std::getline(*script, line);) {
+      ++number;
+      try {
+        console.execute(line);
+      } catch (const CommandError& e) {
+        return fail(err, number, e.what());
+      } catch (const iron::SceneError& e) {
+        return fail(err, number, e.what());
+      }
+      out.flush();
+    }
+  } catch (const iron::SceneError& e) {
+    return fail(err, 0, e.what());
+  }
+  return 0;
+}
+
+}  // namespace app

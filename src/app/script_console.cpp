@@ -1,0 +1,229 @@
+#include "app/script_console.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "combat/EnemyCharacter.h"
+#include "kits/character/enemy_ai.h"
+#include "kits/character/hero_controller.h"
+#include "mission/level_setting.h"
+#include "mission/vGameController.h"
+#include "platform/animation/animator.h"
+#include "platform/runtime.h"
+#include "platform/settings_store.h"
+#include "platform/ui/widgets.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+void expect_args(const std::vector<std::string>& a, std::size_t n, const char* usage) {
+  if (a.size() != n + 1) throw CommandError(std::string("usage: ") + usage);
+}
+
+double parse_number(const std::string& s) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    throw CommandError("not a number: " + s);
+  return v;
+}
+
+long parse_integer(const std::string& s, long min, long max) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max)
+    throw CommandError("not an integer in " + std::to_string(min) + " … " + std::to_string(max) + ": " + s);
+  return v;
+}
+
+std::string quote_text(const std::string& text) {
+  std::string q = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') q += '\\';
+    if (c == '\n') {
+      q += "\\n";
+      continue;
+    }
+    q += c;
+  }
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string format_number(double value) {
+  if (value != 0 && std::abs(value) < 0.001) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", value);
+  std::string s = buf;
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps)
+    : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps) {
+  runtime_.scene_loaded().connect(token_, [this](const std::string& name) { out_ << "load: " << name << '\n'; });
+}
+
+bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
+
+void ScriptConsole::run_frames(long count) {
+  for (long i = 0; i < count && !finished(); ++i) runtime_.run_frame(frame_seconds_);
+}
+
+iron::SceneObject& ScriptConsole::find_active(const std::string& name) const {
+  iron::SceneObject* o = runtime_.scene().find(name);
+  if (!o) throw CommandError("no active object " + name);
+  return *o;
+}
+
+iron::SceneObject& ScriptConsole::find_preferring_active(const std::string& name) const {
+  iron::SceneObject* o = runtime_.scene().find(name);
+  if (!o) o = runtime_.scene().find_any(name);
+  if (!o) throw CommandError("no object " + name);
+  return *o;
+}
+
+void ScriptConsole::execute(const std::string& line) {
+  const Args a = split(line.substr(0, line.find('#')));
+  if (a.empty()) return;
+  const std::string& cmd = a[0];
+  if (cmd == "run") {
+    expect_args(a, 1, "run <seconds>");
+    const double seconds = parse_number(a[1]);
+    if (seconds < 0) throw CommandError("seconds must not be negative");
+    run_frames(std::lround(seconds / frame_seconds_));
+  } else if (cmd == "frames") {
+    expect_args(a, 1, "frames <n>");
+    run_frames(parse_integer(a[1], 0, 100'000'000));
+  } else if (cmd == "click") {
+    click(a);
+  } else if (cmd == "slide") {
+    slide(a);
+  } else if (cmd == "move") {
+    move(a);
+  } else if (cmd == "damage") {
+    damage(a);
+  } else if (cmd == "show") {
+    show(a);
+  } else if (cmd == "scene") {
+    expect_args(a, 0, "scene");
+    out_ << "scene " << runtime_.active_scene_name() << '\n';
+  } else if (cmd == "get") {
+    get(a);
+  } else if (cmd == "set") {
+    set(a);
+  } else if (cmd == "store") {
+    expect_args(a, 0, "store");
+    store();
+  } else if (cmd == "state") {
+    expect_args(a, 0, "state");
+    state();
+  } else if (cmd == "count") {
+    expect_args(a, 1, "count <name>");
+    out_ << "count " << a[1] << "=" << runtime_.scene().count_named(a[1]) << '\n';
+  } else if (cmd == "volume") {
+    expect_args(a, 0, "volume");
+    out_ << "volume " << format_number(runtime_.listener_volume()) << '\n';
+  } else {
+    throw CommandError("unknown command " + cmd);
+  }
+}
+
+void ScriptConsole::click(const Args& a) {
+  expect_args(a, 1, "click <name>");
+  auto* button = find_active(a[1]).get<iron::Button>();
+  if (!button) throw CommandError(a[1] + " is not a button");
+  if (!button->press()) throw CommandError(a[1] + " is not pressable");
+}
+
+void ScriptConsole::slide(const Args& a) {
+  expect_args(a, 2, "slide <name> <value>");
+  auto* slider = find_preferring_active(a[1]).get<iron::Slider>();
+  if (!slider) throw CommandError(a[1] + " is not a slider");
+  slider->set_value(static_cast<float>(parse_number(a[2])));
+}
+
+void ScriptConsole::move(const Args& a) {
+  expect_args(a, 4, "move <name> <x> <y> <z>");
+  find_preferring_active(a[1]).set_position(
+      {static_cast<float>(parse_number(a[2])), static_cast<float>(parse_number(a[3])),
+       static_cast<float>(parse_number(a[4]))});
+}
+
+void ScriptConsole::damage(const Args& a) {
+  expect_args(a, 2, "damage <name> <amount>");
+  iron::SceneObject& o = find_active(a[1]);
+  const auto amount = static_cast<float>(parse_number(a[2]));
+  if (auto* hero = o.get<kit::HeroController>()) {
+    hero->damage(amount);
+  } else if (auto* enemy = o.get<kit::EnemyAI>()) {
+    enemy->damage(amount);
+  } else {
+    throw CommandError(a[1] + " is not a character");
+  }
+}
+
+void ScriptConsole::show(const Args& a) {
+  expect_args(a, 1, "show <name>");
+  iron::SceneObject& o = find_preferring_active(a[1]);
+  out_ << "show " << a[1] << " active=" << o.active_in_hierarchy();
+  if (auto* t = o.get<iron::Text>()) out_ << " text=" << quote_text(t->text);
+  if (auto* i = o.get<iron::Image>()) out_ << " image=" << i->enabled() << " fill=" << format_number(i->fill());
+  if (auto* b = o.get<iron::Button>()) out_ << " pressable=" << b->pressable;
+  if (auto* h = o.get<kit::HeroController>()) out_ << " health=" << format_number(h->health);
+  if (auto* e = o.get<kit::EnemyAI>()) out_ << " health=" << format_number(e->health);
+  const iron::Vec3 p = o.position();
+  out_ << " pos=" << format_number(p.x) << "," << format_number(p.y) << "," << format_number(p.z);
+  if (auto* anim = o.get<iron::Animator>()) out_ << " anim=" << anim->current();
+  out_ << '\n';
+}
+
+void ScriptConsole::get(const Args& a) {
+  expect_args(a, 1, "get <key>");
+  auto& store = runtime_.store();
+  out_ << "get " << a[1] << "=";
+  if (store.has(a[1]))
+    out_ << store.get_int(a[1], 0);
+  else
+    out_ << "absent";
+  out_ << '\n';
+}
+
+void ScriptConsole::set(const Args& a) {
+  expect_args(a, 2, "set <key> <int>");
+  runtime_.store().set_int(a[1], static_cast<std::int32_t>(parse_integer(a[2], INT32_MIN, INT32_MAX)));
+}
+
+void ScriptConsole::store() {
+  for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << key << "=" << value << '\n';
+}
+
+void ScriptConsole::state() {
+  using game::EnemyCharacter;
+  using game::level_setting;
+  using game::vGameController;
+  out_ << "state kill=" << EnemyCharacter::kill.get() << " enemy_kill=" << EnemyCharacter::enemy_kill.get()
+       << " enemyscore=" << EnemyCharacter::enemyscore.get() << " enemies_count=" << level_setting::enemies_count.get()
+       << " missiontime=" << format_number(level_setting::missiontime.get())
+       << " time_run=" << vGameController::time_run.get() << " Mission=" << vGameController::Mission.get()
+       << " key=" << vGameController::key.get() << " timescale=" << format_number(runtime_.clock().time_scale())
+       << '\n';
+}
+
+}  // namespace app

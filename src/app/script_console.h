@@ -1,0 +1,60 @@
+// The script console: one command a line, driving a runtime frame by frame. Other tools drive the
+// game through it, so its commands and output lines are a fixed interface.
+#pragma once
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace iron {
+class Runtime;
+class SceneObject;
+}
+
+namespace app {
+
+/// A command that failed; the runner prints "error: <line>: <message>".
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptConsole {
+ public:
+  /// Frames advance real time by exactly 1/fps each.
+  ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps);
+
+  /// Runs one line (blank lines and '#' comments do nothing). Throws CommandError.
+  void execute(const std::string& line);
+  /// The game asked to quit; the runner stops.
+  bool finished() const;
+
+ private:
+  using Args = std::vector<std::string>;
+  void run_frames(long count);
+  iron::SceneObject& find_active(const std::string& name) const;
+  iron::SceneObject& find_preferring_active(const std::string& name) const;
+
+  void click(const Args& a);
+  void slide(const Args& a);
+  void move(const Args& a);
+  void damage(const Args& a);
+  void show(const Args& a);
+  void get(const Args& a);
+  void set(const Args& a);
+  void store();
+  void state();
+
+  iron::Runtime& runtime_;
+  std::ostream& out_;
+  double frame_seconds_;
+  iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
+};
+
+/// Numbers as the console prints them: up to three decimals, no trailing zeros ("1.5", "100", "-0.25").
+std::string format_number(double value);
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include "mission/door_check.h"
+
+#include "combat/EnemyCharacter.h"
+#include "mission/level_setting.h"
+#include "platform/animation/animator.h"
+
+namespace game {
+
+void door_check::declare(iron::Fields<door_check>& f) {
+  f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+}
+
+void door_check::on_frame() {
+  // Kills are counted in the physics steps and the controller resets the tally after the frame
+  // work, so this is the one moment of the winning frame that sees the tally at the target.
+  if (ok || EnemyCharacter::kill != level_setting::enemies_count) return;
+  if (Cage) Cage->set_active(false);
+  if (prisoner)
+    if (auto* anim = prisoner->get_in_children<iron::Animator>(true)) anim->play("Victory11");
+  ok = true;
+}
+
+IRON_COMPONENT(door_check);
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "mission/missionComplete.h"
+
+#include "menus/LevelManager.h"
+#include "platform/runtime.h"
+
+namespace game {
+
+void missionComplete::declare(iron::Fields<missionComplete>& f) {
+  f.op("LevelComplete", &missionComplete::LevelComplete);
+}
+
+void missionComplete::LevelComplete() {
+  LevelManager::LevelCompleted(runtime());
+  runtime().load_scene(std::size_t{0});
+}
+
+IRON_COMPONENT(missionComplete);
+
+}  // namespace game

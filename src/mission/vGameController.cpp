@@ -1,0 +1,351 @@
+#include "mission/vGameController.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "ads/BannerAd.h"
+#include "ads/ad_requests.h"
+#include "combat/EnemyCharacter.h"
+#include "menus/LevelManager.h"
+#include "mission/level_setting.h"
+#include "mission/time_format.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+
+namespace game {
+
+namespace {
+constexpr double kStepSeconds = 1.5;   // between the steps of the mission-complete sequence
+constexpr float kDeathDelay = 0.001f;  // lets the death animation start before the failed screen
+const iron::Vec3 kOffStage{-600.0f, 0.0f, -700.0f};  // where a failed hero is parked, out of sight
+constexpr float kHealthBarFull = 100.0f;  // fixed, not the hero's maximum: more health still reads full
+
+void show(std::initializer_list<iron::ObjRef> objects, bool on) {
+  for (const iron::ObjRef& o : objects)
+    if (o) o->set_active(on);
+}
+
+void set_number(const iron::Ref<iron::Text>& text, std::int32_t value) {
+  if (text) text->text = std::to_string(value);
+}
+
+// Store values are not checked: an index outside the list activates nothing.
+void activate_at(const std::vector<iron::ObjRef>& list, std::int64_t index) {
+  if (index < 0 || index >= static_cast<std::int64_t>(list.size())) return;
+  if (const iron::ObjRef& o = list[static_cast<std::size_t>(index)]) o->set_active(true);
+}
+
+void set_image_on(iron::SceneObject* o, bool on) {
+  if (!o) return;
+  if (auto* image = o->get<iron::Image>()) image->set_enabled(on);
+}
+
+using Check = void (vGameController::*)();
+constexpr Check kChecks[] = {
+    &vGameController::Level1,  &vGameController::Level2,  &vGameController::Level3,  &vGameController::Level4,
+    &vGameController::Level5,  &vGameController::Level6,  &vGameController::Level7,  &vGameController::Level8,
+    &vGameController::Level9,  &vGameController::Level10, &vGameController::Level11, &vGameController::Level12,
+    &vGameController::Level13, &vGameController::Level14, &vGameController::Level15, &vGameController::Level16,
+    &vGameController::Level17, &vGameController::Level18, &vGameController::Level19, &vGameController::Level20,
+};
+constexpr int kMissions = static_cast<int>(std::size(kChecks));
+}  // namespace
+
+void vGameController::declare(iron::Fields<vGameController>& f) {
+  f.field("Players", &vGameController::Players)
+      .field("level", &vGameController::level)
+      .field("canvas_failed", &vGameController::canvas_failed)
+      .field("canvas_MC", &vGameController::canvas_MC)
+      .field("canvas_Pause", &vGameController::canvas_Pause)
+      .field("Score", &vGameController::Score)
+      .field("Score_Gain", &vGameController::Score_Gain)
+      .field("Score_failed", &vGameController::Score_failed)
+      .field("Timer", &vGameController::Timer)
+      .field("Instruction_Pannel", &vGameController::Instruction_Pannel)
+      .field("mobile_control", &vGameController::mobile_control)
+      .field("pause_bttn", &vGameController::pause_bttn)
+      .field("car_btn", &vGameController::car_btn)
+      .field("Hero_btn", &vGameController::Hero_btn)
+      .field("Gas_btn", &vGameController::Gas_btn)
+      .field("brk_btn", &vGameController::brk_btn)
+      .field("Vehicle_canvas", &vGameController::Vehicle_canvas)
+      .field("Vehicle_camera", &vGameController::Vehicle_camera)
+      .field("particles", &vGameController::particles)
+      .field("win_sound", &vGameController::win_sound)
+      .field("fail_sound", &vGameController::fail_sound)
+      .field("MinMap", &vGameController::MinMap)
+      .field("loading_text", &vGameController::loading_text)
+      .field("loading_circle", &vGameController::loading_circle)
+      .field("timer", &vGameController::timer)
+      .field("Scorer", &vGameController::Scorer)
+      .field("setting_btn", &vGameController::setting_btn)
+      .field("health_Bar", &vGameController::health_Bar)
+      .field("health_Bar_B", &vGameController::health_Bar_B)
+      .field("profile", &vGameController::profile)
+      .field("spawnPoint", &vGameController::spawnPoint)
+      .field("playerTemplate", &vGameController::playerTemplate)
+      .field("OnReloadGame", &vGameController::OnReloadGame)
+      .field("Vol", &vGameController::Vol);
+  f.op("Continue", &vGameController::Continue)
+      .op("pause", &vGameController::pause)
+      .op("resume", &vGameController::resume)
+      .op("home", &vGameController::home)
+      .op("Restart", &vGameController::Restart)
+      .op("Next_Level", &vGameController::Next_Level)
+      .op("Rate_now", &vGameController::Rate_now)
+      .op("exit", &vGameController::exit)
+      .op("ResetScene", &vGameController::ResetScene);
+}
+
+void vGameController::on_first_frame() {
+  iron::SettingsStore& store = runtime().store();
+  // 1. The music waits for the instruction panel to close.
+  if (iron::SceneObject* music = scene().find_with_tag("BG_Sound")) {
+    background_sound = music->ref();
+    if (auto* sound = music->get<iron::SoundSource>()) sound->stop();
+  }
+  // 2. `time_run` is left as the previous attempt had it.
+  EnemyCharacter::kill = 0;
+  failed = false;
+  Mission = false;
+  key = false;
+  // 3.-5.
+  show({pause_bttn, car_btn}, false);
+  activate_at(Players, store.get_int("CurrentItemInPlay", 0));
+  EnemyCharacter::enemyscore = 0;
+  // 6. Its level_setting starts in this same first-frame pass, so the target and the time are
+  // published before the first after-frame pass reads them.
+  activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
+  // 7.-9.
+  set_number(Score, store.get_int("Score", 0));
+  show({Instruction_Pannel}, true);
+  show({mobile_control}, false);
+  show_joysticks(false);
+  // 10.
+  if (iron::SceneObject* hero = scene().find_with_tag("Player")) {
+    player22 = hero->ref();
+    if (auto* animator = hero->get_in_children<iron::Animator>(true)) anim = animator->ref<iron::Animator>();
+  }
+  // 11. The subscription ends with this object.
+  runtime().scene_loaded().connect(object().token(),
+                                   [this](const std::string& name) { OnLevelFinishedLoading(name); });
+  // 12.
+  attach_hero();
+}
+
+void vGameController::attach_hero() {
+  if (auto* hero = scene().find_component<kit::HeroController>()) {
+    currentPlayer = hero->object().ref();
+    currentController = hero->ref<kit::HeroController>();
+    watch(*hero);
+    return;
+  }
+  if (!currentPlayer && playerTemplate && spawnPoint) Spawn(spawnPoint);
+}
+
+void vGameController::watch(kit::HeroController& hero) {
+  hero.died().connect(object().token(), [this](iron::SceneObject& body) { OnCharacterDead(body); });
+}
+
+void vGameController::on_after_frame() {
+  // 1. The text shows the time as it stood before this frame's count-down.
+  const std::string shown = convertToHHMMSS(level_setting::missiontime);
+  if (Timer) Timer->text = shown;
+  // 2.
+  if (level_setting::missiontime <= 0 && !failed) {
+    failed = true;
+    if (Timer) Timer->text = "00:00";
+    start_sequence(dead(0.0f));
+  }
+  // 3.
+  if (!failed && health_Bar && player22)
+    if (auto* hero = player22->get<kit::HeroController>()) health_Bar->set_fill(hero->health / kHealthBarFull);
+  // 4.
+  if (background_sound && Vol)
+    if (auto* music = background_sound->get<iron::SoundSource>()) music->set_volume(Vol->value());
+  // 5. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
+  const int mission = runtime().store().get_int("CurrentLevel", 1);
+  if (mission >= 1 && mission <= kMissions) (this->*kChecks[mission - 1])();
+}
+
+std::string vGameController::convertToHHMMSS(float seconds) {
+  if (time_run) level_setting::missiontime = level_setting::missiontime - runtime().clock().delta();
+  return clock_text(seconds);
+}
+
+std::string vGameController::doubleDigitFormat(int value) { return double_digit(value); }
+
+void vGameController::objective(bool needs_key) {
+  if (EnemyCharacter::kill != level_setting::enemies_count) return;
+  if (needs_key && !key) return;
+  start_sequence(MC());
+  set_number(Score, runtime().store().get_int("Score", 0));
+  set_number(Score_Gain, EnemyCharacter::enemyscore);
+  EnemyCharacter::kill = 0;
+}
+
+void vGameController::Level1() { objective(false); }
+void vGameController::Level2() { objective(true); }
+void vGameController::Level3() { objective(false); }
+void vGameController::Level4() { objective(false); }
+void vGameController::Level5() { objective(false); }
+void vGameController::Level6() { objective(false); }
+void vGameController::Level7() { objective(true); }
+void vGameController::Level8() { objective(false); }
+void vGameController::Level9() { objective(false); }
+void vGameController::Level10() { objective(false); }
+void vGameController::Level11() { objective(false); }
+void vGameController::Level12() { objective(false); }
+void vGameController::Level13() { objective(false); }
+void vGameController::Level14() { objective(true); }
+void vGameController::Level15() { objective(false); }
+void vGameController::Level16() { objective(false); }
+void vGameController::Level17() { objective(false); }
+void vGameController::Level18() { objective(false); }
+void vGameController::Level19() { objective(false); }
+void vGameController::Level20() { objective(true); }
+
+iron::Sequence vGameController::dead(float a) {
+  failed = true;
+  if (fail_sound) fail_sound->play();
+  ads::show_interstitial(scene());
+  co_await iron::wait_seconds(a);
+  show({MinMap, profile}, false);
+  show_health_bars(false);
+  show({canvas_failed}, true);
+  show({Vehicle_canvas}, false);
+  // The vehicle camera is a behaviour of that object, not a component of its own yet.
+  if (Vehicle_camera)
+    for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
+  EnemyCharacter::kill = 0;
+  set_number(Score_failed, EnemyCharacter::enemy_kill);
+  if (player22) player22->set_position(kOffStage);
+  show({timer, Scorer, setting_btn}, false);
+}
+
+iron::Sequence vGameController::MC() {
+  Mission = true;
+  LevelManager::LevelCompleted(runtime());
+  show({Vehicle_canvas}, false);
+  show_joysticks(false);
+  show({pause_bttn, car_btn, MinMap, profile}, false);
+  show_health_bars(false);
+  show({mobile_control, timer, Scorer, setting_btn}, false);
+  co_await iron::wait_seconds(kStepSeconds);
+  mission_complete();
+  co_await iron::wait_seconds(kStepSeconds);
+  show({particles}, true);
+  co_await iron::wait_seconds(kStepSeconds);
+  show({canvas_MC}, true);
+}
+
+void vGameController::mission_complete() {
+  ads::show_interstitial(scene());
+  if (win_sound) win_sound->play();
+  if (anim) anim->play("Victory11");
+  time_run = false;
+}
+
+void vGameController::OnCharacterDead(iron::SceneObject& /*hero*/) { start_sequence(dead(kDeathDelay)); }
+
+void vGameController::Spawn(const iron::ObjRef& point) {
+  if (!playerTemplate || !point) return;
+  iron::SceneObject* hero = scene().instantiate(playerTemplate, point->position(), point->rotation());
+  if (!hero) return;
+  currentPlayer = hero->ref();
+  if (auto* controller = hero->get_in_children<kit::HeroController>(true)) {
+    currentController = controller->ref<kit::HeroController>();
+    watch(*controller);
+  }
+  OnReloadGame.invoke();
+}
+
+void vGameController::OnLevelFinishedLoading(const std::string& /*scene_name*/) {
+  // A hero that didn't survive the load counts as dead.
+  if (currentController && currentController->health > 0) return;
+  OnReloadGame.invoke();
+  attach_hero();
+}
+
+void vGameController::Continue() {
+  if (background_sound)
+    if (auto* music = background_sound->get<iron::SoundSource>()) music->play();
+  show({Instruction_Pannel}, false);
+  show({mobile_control}, true);
+  time_run = true;
+  show_joysticks(true);
+  show({pause_bttn, car_btn}, true);
+}
+
+void vGameController::pause() {
+  show({Hero_btn, Gas_btn, brk_btn, MinMap, profile}, false);
+  show({canvas_Pause}, true);
+  show_health_bars(false);
+  runtime().clock().set_time_scale(kPausedTimeScale);
+}
+
+void vGameController::resume() {
+  show({Hero_btn, Gas_btn, brk_btn}, true);
+  ads::show_interstitial(scene());
+  runtime().clock().set_time_scale(1.0f);
+  show_health_bars(true);
+  show({MinMap, profile}, true);
+  show({canvas_Pause, loading_text, loading_circle}, false);
+}
+
+void vGameController::home() {
+  runtime().clock().set_time_scale(1.0f);
+  show_loading();
+  BannerAd::showBanner = false;
+  ads::show_video(scene());
+  runtime().load_scene("MainMenu");
+}
+
+void vGameController::Restart() {
+  runtime().clock().set_time_scale(1.0f);
+  show_loading();
+  show({canvas_Pause}, false);
+  ads::show_video(scene());
+  // The loading screen brings the play scene back with the same stored mission and hero.
+  runtime().load_scene("Loading");
+}
+
+void vGameController::Next_Level() {
+  runtime().clock().set_time_scale(1.0f);
+  show_loading();
+  EnemyCharacter::kill = 0;
+  ads::show_video(scene());
+  // Level select unlocks the next mission from the stored completions; "CurrentLevel" stays.
+  runtime().load_scene("LevelManager");
+}
+
+void vGameController::Rate_now() {
+  runtime().open_url(runtime().setting("store_url"));
+  show({canvas_failed}, false);
+  BannerAd::showBanner = false;
+  runtime().load_scene("MainMenu");
+}
+
+void vGameController::exit() {
+  runtime().clock().set_time_scale(1.0f);
+  runtime().quit();
+}
+
+void vGameController::ResetScene() { runtime().load_scene(runtime().active_scene_name()); }
+
+void vGameController::show_loading() { show({loading_text, loading_circle}, true); }
+
+void vGameController::show_health_bars(bool on) {
+  for (auto* bar : {&health_Bar, &health_Bar_B})
+    if (*bar) (*bar)->set_enabled(on);
+}
+
+void vGameController::show_joysticks(bool on) {
+  set_image_on(scene().find_with_tag("joy1"), on);
+  set_image_on(scene().find_with_tag("joy2"), on);
+}
+
+IRON_COMPONENT(vGameController);
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "platform/audio/sound_source.h"
+
+#include <algorithm>
+
+#include "platform/runtime.h"
+
+namespace iron {
+
+void SoundSource::play() {
+  playing_ = true;
+  remaining_ = length;
+  ++play_count_;
+}
+
+void SoundSource::stop() { playing_ = false; }
+
+void SoundSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+
+void SoundSource::on_first_frame() {
+  if (play_on_start) play();
+}
+
+void SoundSource::on_frame() {
+  if (!playing_ || loop) return;
+  // Sounds play in real time; a paused game (tiny time scale) doesn't stretch a click.
+  const float scale = runtime().clock().time_scale();
+  remaining_ -= scale > 0 ? runtime().clock().delta() / scale : 0.0f;
+  if (remaining_ <= 0) playing_ = false;
+}
+
+void SoundSource::declare(Fields<SoundSource>& f) {
+  f.field("clip", &SoundSource::clip)
+      .field("loop", &SoundSource::loop)
+      .field("playOnStart", &SoundSource::play_on_start)
+      .field("length", &SoundSource::length)
+      .field("volume", &SoundSource::volume_);
+}
+IRON_COMPONENT(SoundSource);
+
+}  // namespace iron

@@ -1,0 +1,39 @@
+// A sound source of the scene. The audio backend plays what these ask for; headless runs only
+// keep the state.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/fields.h"
+
+namespace iron {
+
+class SoundSource : public Component {
+ public:
+  std::string clip;        ///< sound asset name
+  bool loop = false;
+  bool play_on_start = false;
+  float length = 1.0f;     ///< seconds a non-looping play lasts (real time of the clip)
+
+  void play();
+  void stop();
+  bool playing() const { return playing_; }
+  float volume() const { return volume_; }
+  /// 0 … 1, clamped.
+  void set_volume(float v);
+  /// Times play() was called; lets headless runs and tests see every play of a short sound.
+  int play_count() const { return play_count_; }
+
+  void on_first_frame() override;
+  void on_frame() override;
+  static void declare(Fields<SoundSource>& f);
+
+ private:
+  bool playing_ = false;
+  float volume_ = 1.0f;
+  float remaining_ = 0.0f;
+  int play_count_ = 0;
+};
+
+}  // namespace iron

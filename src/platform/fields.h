@@ -1,0 +1,145 @@
+// Declaring a component class's scene-settable fields and operations, once, beside the class:
+//
+//   void door_check::declare(iron::Fields<door_check>& f) {
+//     f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+//   }
+//   IRON_COMPONENT(door_check);
+#pragma once
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/component_kind.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+
+namespace iron {
+
+/// Reads one field value from scene data. Implemented by the scene loader, which reports the file,
+/// object and field of anything it can't read. References are resolved after the whole scene (or
+/// template) has been built, so they may point forwards.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  virtual void read(int& value) = 0;
+  virtual void read(float& value) = 0;
+  virtual void read(bool& value) = 0;
+  virtual void read(std::string& value) = 0;
+  virtual void read(Vec3& value) = 0;
+  virtual void read(ObjRef& value) = 0;
+  virtual void read(Template& value) = 0;
+  virtual void read(Event& value) = 0;
+  /// Resolves an object path later and hands the object to `assign`, which returns false when the
+  /// object lacks the component kind named `kind_name`.
+  virtual void read_component(std::function<bool(SceneObject&)> assign, std::string kind_name) = 0;
+  /// Starts reading a list; returns its length.
+  virtual std::size_t begin_list() = 0;
+  virtual void element(std::size_t index) = 0;
+  virtual void end_list() = 0;
+
+  template <class T>
+  void read(Ref<T>& value) {
+    read_component(
+        [&value](SceneObject& o) {
+          T* c = o.get<T>();
+          if (c) value = c->template ref<T>();
+          return c != nullptr;
+        },
+        kind_for<T>().name);
+  }
+
+  template <class V>
+  void read(std::vector<V>& values) {
+    values.resize(begin_list());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      element(i);
+      read(values[i]);
+    }
+    end_list();
+  }
+};
+
+std::string readable_type_name(const std::type_info& type);
+
+template <class C>
+class Fields {
+ public:
+  explicit Fields(ComponentKind& kind) : kind_(kind) {}
+
+  /// A field set from scene data under `name`. `B` may be a base class of C.
+  template <class V, class B>
+    requires std::is_base_of_v<B, C>
+  Fields& field(const char* name, V B::*member) {
+    kind_.fields.push_back({name, [member](Component& c, FieldReader& r) {
+                              r.read(static_cast<C&>(c).*member);
+                            }});
+    return *this;
+  }
+
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  Fields& op(const char* name, void (B::*fn)()) {
+    kind_.operations.push_back({name, Argument::Kind::kNone,
+                                [fn](Component& c, const Argument&) { (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  Fields& op(const char* name, void (B::*fn)(int)) {
+    kind_.operations.push_back({name, Argument::Kind::kInt, [fn](Component& c, const Argument& a) {
+                                  (static_cast<C&>(c).*fn)(a.number);
+                                }});
+    return *this;
+  }
+  template <class B>
+    requires std::is_base_of_v<B, C>
+  Fields& op(const char* name, void (B::*fn)(const std::string&)) {
+    kind_.operations.push_back({name, Argument::Kind::kString, [fn](Component& c, const Argument& a) {
+                                  (static_cast<C&>(c).*fn)(a.text);
+                                }});
+    return *this;
+  }
+
+ private:
+  ComponentKind& kind_;
+};
+
+template <class T>
+concept DeclaresFields = requires(Fields<T>& f) { T::declare(f); };
+
+/// The one kind record of class T; registered kinds get their scene name from IRON_COMPONENT.
+template <class T>
+ComponentKind& kind_for() {
+  static ComponentKind kind = [] {
+    ComponentKind k;
+    k.name = readable_type_name(typeid(T));
+    if constexpr (!std::is_abstract_v<T>) {
+      k.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      k.hooks = hooks_of<T>();
+    }
+    if constexpr (DeclaresFields<T>) {
+      Fields<T> f(k);
+      T::declare(f);
+    }
+    return k;
+  }();
+  return kind;
+}
+
+template <class T>
+bool register_component(const char* name) {
+  ComponentKind& k = kind_for<T>();
+  k.name = name;
+  ComponentRegistry::instance().add(&k);
+  return true;
+}
+
+}  // namespace iron
+
+/// Makes a component class known to scene files under its own name. One line, beside the class.
+#define IRON_COMPONENT(Class) \
+  [[maybe_unused]] static const bool Class##_is_registered = ::iron::register_component<Class>(#Class)

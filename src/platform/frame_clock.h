@@ -1,0 +1,32 @@
+// Game time: the frame time scaled by the global time scale, and the fixed physics step.
+#pragma once
+
+#include <cstdint>
+
+namespace iron {
+
+class FrameClock {
+ public:
+  /// Length of one physics step in seconds of scaled time.
+  static constexpr float kPhysicsStep = 0.02f;
+
+  /// Scaled seconds since the last frame; inside physics-step hooks, the physics step length.
+  float delta() const { return delta_; }
+  /// Scaled seconds since the runtime started.
+  double game_time() const { return game_time_; }
+  /// Multiplier from real to game time; 1 is normal speed. Negative values count as 0.
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+  /// Frames begun since the runtime started; the first frame is 1.
+  std::uint64_t frame() const { return frame_; }
+
+ private:
+  friend class Runtime;
+  float delta_ = 0.0f;
+  double game_time_ = 0.0;
+  double physics_accumulator_ = 0.0;
+  float time_scale_ = 1.0f;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace iron

@@ -1,0 +1,73 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/physics/bullet_world.h"
+
+namespace iron {
+
+namespace {
+/// The nearest hit on a solid collider other than `ignore`.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+  SolidRay(const btVector3& from, const btVector3& to, const Collider* skip)
+      : ClosestRayResultCallback(from, to), ignore(skip) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse() &&
+           ClosestRayResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
+    // For a compound, Bullet passes the index of the part that was hit.
+    if (shape->isCompound() && r.m_localShapeInfo)
+      shape = static_cast<const btCompoundShape*>(shape)->getChildShape(r.m_localShapeInfo->m_triangleIndex);
+    const auto* s = static_cast<const ColliderSlot*>(shape->getUserPointer());
+    if (!s || s->collider == ignore) return m_closestHitFraction;
+    hit = s->collider;
+    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const Collider* ignore;
+  Collider* hit = nullptr;
+};
+}  // namespace
+
+PhysicsWorld::Impl::Impl() {
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
+  world.setGravity(btVector3(0, kGravity, 0));
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Components that outlive the world must not reach back into it.
+  while (!colliders.empty()) leave(*colliders.back());
+  while (!bodies.empty()) drop(*bodies.back());
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float seconds) {
+  Impl& w = *impl_;
+  w.sync();
+  w.apply_inputs();
+  w.world.stepSimulation(seconds, 0);
+  w.write_back();
+  // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
+  // ended up, not where the step started.
+  w.follow_objects();
+  w.world.updateAabbs();
+  w.world.computeOverlappingPairs();
+  w.report_triggers();
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !(max_distance > 0)) return std::nullopt;
+  impl_->sync();
+  impl_->world.updateAabbs();
+  const btVector3 a = to_bt(from);
+  const btVector3 b = to_bt(from + direction / length * max_distance);
+  SolidRay ray(a, b, ignore);
+  impl_->world.rayTest(a, b, ray);
+  if (!ray.hit) return std::nullopt;
+  return RayHit{ray.hit, from_bt(ray.m_hitPointWorld), glm::normalize(from_bt(ray.m_hitNormalWorld)),
+                ray.m_closestHitFraction * max_distance};
+}
+
+}  // namespace iron

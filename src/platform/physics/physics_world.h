@@ -1,0 +1,46 @@
+// Rigid bodies, colliders and trigger volumes of the scene, simulated by the physics backend.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/math.h"
+
+namespace iron {
+
+class Collider;
+class RigidBody;
+
+struct RayHit {
+  Collider* collider;
+  Vec3 point;
+  Vec3 normal;
+  float distance;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld();
+
+  /// One fixed step of `seconds`: pushes moved objects into the simulation, applies the forces
+  /// gathered since the last step, simulates, writes dynamic bodies back to their objects, then
+  /// dispatches trigger enter / stay / exit to the components of both objects.
+  void step(float seconds);
+
+  /// The nearest enabled, non-trigger collider hit by a ray, ignoring `ignore` (may be null).
+  /// Colliders enabled or moved since the last step are brought in first. `direction` needs no
+  /// unit length; a zero direction or a non-positive distance hits nothing.
+  std::optional<RayHit> raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore = nullptr);
+
+  // Used by the physics components.
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace iron

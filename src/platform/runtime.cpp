@@ -1,0 +1,122 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/physics/physics_world.h"
+#include "platform/settings_store.h"
+#include "platform/scene_loader.h"
+
+namespace iron {
+
+namespace {
+// More steps than this in one frame would only make a slow frame slower; the rest is dropped.
+constexpr int kMaxPhysicsStepsPerFrame = 10;
+constexpr double kStepSlack = 1e-7;
+
+std::vector<std::string> read_build_order(const std::filesystem::path& assets) {
+  const auto file = assets / "scenes" / "build.json";
+  std::ifstream in(file);
+  if (!in) throw SceneError(file.string() + ": cannot read the build order");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object() || !j["scenes"].is_array())
+    throw SceneError(file.string() + ": expected {\"scenes\": [names]}");
+  std::vector<std::string> names;
+  for (auto& n : j["scenes"]) {
+    if (!n.is_string()) throw SceneError(file.string() + ": scene names must be strings");
+    names.push_back(n.get<std::string>());
+  }
+  if (names.empty()) throw SceneError(file.string() + ": the build order is empty");
+  return names;
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeConfig config, std::unique_ptr<SettingsStore> store, std::unique_ptr<Device> device)
+    : config_(std::move(config)),
+      store_(std::move(store)),
+      device_(std::move(device)),
+      physics_(std::make_unique<PhysicsWorld>()),
+      random_(config_.seed),
+      build_order_(read_build_order(config_.assets)),
+      scene_(std::make_unique<Scene>(*this)) {}
+
+Runtime::~Runtime() { scene_.reset(); }
+
+std::string Runtime::setting(std::string_view key, std::string fallback) const {
+  for (auto it = config_.settings.rbegin(); it != config_.settings.rend(); ++it)
+    if (it->first == key) return it->second;
+  return fallback;
+}
+
+void Runtime::load_scene(std::string name) { pending_load_ = std::move(name); }
+
+void Runtime::load_scene(std::size_t build_index) {
+  // An index outside the build order is kept as an unknown name so the load reports it.
+  pending_load_ = build_index < build_order_.size() ? build_order_[build_index]
+                                                    : "#" + std::to_string(build_index);
+}
+
+void Runtime::load_scene_now(const std::string& name) {
+  if (std::find(build_order_.begin(), build_order_.end(), name) == build_order_.end())
+    throw SceneError("scene '" + name + "' is not in the build order");
+  scene_->clear_for_load();
+  active_scene_ = name;
+  load_scene_file(*scene_, config_.assets / "scenes" / (name + ".json"));
+  scene_loaded_.emit(name);
+}
+
+void Runtime::apply_pending_load() {
+  if (!pending_load_) return;
+  const std::string name = std::move(*pending_load_);
+  pending_load_.reset();
+  load_scene_now(name);
+}
+
+void Runtime::open_url(const std::string& url) {
+  if (!is_web_url(url)) {
+    log("refused to open a non-web address: " + url);
+    return;
+  }
+  device_->open_url(url);
+}
+
+void Runtime::quit() {
+  quit_requested_ = true;
+  device_->quit();
+}
+
+void Runtime::set_listener_volume(float v) { listener_volume_ = std::clamp(v, 0.0f, 1.0f); }
+
+void Runtime::run_physics_steps(double scaled_seconds) {
+  clock_.physics_accumulator_ += scaled_seconds;
+  int steps = 0;
+  while (clock_.physics_accumulator_ + kStepSlack >= FrameClock::kPhysicsStep) {
+    clock_.physics_accumulator_ -= FrameClock::kPhysicsStep;
+    if (++steps > kMaxPhysicsStepsPerFrame) continue;
+    clock_.delta_ = FrameClock::kPhysicsStep;
+    scene_->flush_first_frames();
+    scene_->run_physics_hooks();
+    physics_->step(FrameClock::kPhysicsStep);
+  }
+}
+
+void Runtime::run_frame(double real_seconds) {
+  apply_pending_load();
+  ++clock_.frame_;
+  const double scaled = std::max(0.0, real_seconds) * clock_.time_scale_;
+  scene_->flush_first_frames();
+  run_physics_steps(scaled);
+
+  clock_.delta_ = static_cast<float>(scaled);
+  clock_.game_time_ += scaled;
+  scene_->flush_first_frames();
+  scene_->run_frame_hooks();
+  scene_->sequences().resume_due(clock_.game_time_, clock_.frame_);
+  scene_->flush_first_frames();
+  scene_->run_after_frame_hooks();
+  scene_->destroy_due(clock_.game_time_);
+}
+
+}  // namespace iron

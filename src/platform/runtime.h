@@ -1,0 +1,101 @@
+// The running game: one scene at a time, the engine services, and the frame loop.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/frame_clock.h"
+#include "platform/scene.h"
+
+#include "platform/signal.h"
+
+namespace iron {
+
+class PhysicsWorld;
+class SettingsStore;
+
+struct RuntimeConfig {
+  /// Folder holding scenes/ (scene files and build.json, the build order).
+  std::filesystem::path assets = IRONPOLIS_ASSET_DIR;
+  std::uint32_t seed = 1;
+  /// Game settings the components read (store URLs, hosts); see game_settings.h.
+  std::vector<std::pair<std::string, std::string>> settings;
+};
+
+class Runtime {
+ public:
+  Runtime(RuntimeConfig config, std::unique_ptr<SettingsStore> store, std::unique_ptr<Device> device);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  Scene& scene() { return *scene_; }
+  FrameClock& clock() { return clock_; }
+  SettingsStore& store() { return *store_; }
+  Device& device() { return *device_; }
+  PhysicsWorld& physics() { return *physics_; }
+  std::mt19937& random() { return random_; }
+  const RuntimeConfig& config() const { return config_; }
+  /// A game setting, or `fallback` when unset.
+  std::string setting(std::string_view key, std::string fallback = {}) const;
+
+  // Scenes.
+  /// Scene names in build order, from assets/scenes/build.json.
+  const std::vector<std::string>& build_order() const { return build_order_; }
+  /// Replaces the scene at the start of the next frame. An unknown name or index is a data error
+  /// reported (and thrown as SceneError) when the load happens.
+  void load_scene(std::string name);
+  void load_scene(std::size_t build_index);
+  /// Loads at once; used at start-up and by tests.
+  void load_scene_now(const std::string& name);
+  const std::string& active_scene_name() const { return active_scene_; }
+  /// Raised after a scene has loaded, with its name.
+  Signal<const std::string&>& scene_loaded() { return scene_loaded_; }
+
+  // Device services.
+  void log(std::string_view text) { device_->log_line(text); }
+  /// Opens only http and https URLs; anything else is logged and dropped.
+  void open_url(const std::string& url);
+  void quit();
+  bool quit_requested() const { return quit_requested_; }
+  void set_screen_sleep_timeout(int seconds) { device_->set_screen_sleep_timeout(seconds); }
+
+  /// The UI object that has the focus (the last pressed or selected control); may be empty.
+  const ObjRef& selected_ui() const { return selected_ui_; }
+  void set_selected_ui(ObjRef object) { selected_ui_ = std::move(object); }
+
+  /// Global listener volume, 0 … 1.
+  float listener_volume() const { return listener_volume_; }
+  void set_listener_volume(float v);
+
+  /// One frame: pending scene load, physics steps, frame hooks, sequences, after-frame hooks,
+  /// destruction. `real_seconds` is scaled by the time scale.
+  void run_frame(double real_seconds);
+
+ private:
+  void apply_pending_load();
+  void run_physics_steps(double scaled_seconds);
+
+  RuntimeConfig config_;
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  FrameClock clock_;
+  std::mt19937 random_;
+  std::vector<std::string> build_order_;
+  std::optional<std::string> pending_load_;
+  std::string active_scene_;
+  Signal<const std::string&> scene_loaded_;
+  ObjRef selected_ui_;
+  float listener_volume_ = 1.0f;
+  bool quit_requested_ = false;
+  std::unique_ptr<Scene> scene_;  // last: destroyed first, while the services it uses still exist
+};
+
+}  // namespace iron

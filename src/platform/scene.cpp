@@ -1,0 +1,180 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/runtime.h"
+#include "platform/scene_loader.h"
+
+namespace iron {
+
+Scene::Scene(Runtime& runtime) : runtime_(&runtime) {}
+
+Scene::~Scene() {
+  for (auto& o : objects_) o->token_->alive = false;
+  sequences_.drop_dead();
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  take_ownership(std::move(owned));
+  register_tree(o);
+  return o;
+}
+
+SceneObject* Scene::instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent) {
+  if (!t) return nullptr;
+  return instantiate_template(*this, t.source(), position, rotation, parent);
+}
+
+void Scene::take_ownership(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+
+void Scene::add_to_hook_lists(Component& c) {
+  if (c.hooks_ & kHookPhysics) physics_list_.push_back(&c);
+  if (c.hooks_ & kHookFrame) frame_list_.push_back(&c);
+  if (c.hooks_ & kHookAfterFrame) after_frame_list_.push_back(&c);
+}
+
+void Scene::register_tree(SceneObject& root) {
+  struct Walk {
+    Scene& scene;
+    void operator()(SceneObject& o) {
+      o.registered_ = true;
+      for (auto& c : o.components_) scene.add_to_hook_lists(*c);
+      for (auto* child : o.children_) (*this)(*child);
+    }
+  };
+  Walk{*this}(root);
+  root.refresh_hierarchy(root.parent_ ? root.parent_->active_in_hierarchy_ : true);
+}
+
+void Scene::on_became_live(Component& c) { pending_first_frame_.push_back(&c); }
+
+void Scene::flush_first_frames() {
+  // First-frame hooks may activate further objects; those start in the same flush.
+  for (std::size_t i = 0; i < pending_first_frame_.size(); ++i) {
+    Component* c = pending_first_frame_[i];
+    if (c->started_ || c->object_->destroy_pending_ || !c->is_live()) continue;
+    c->started_ = true;
+    c->on_first_frame();
+  }
+  pending_first_frame_.clear();
+}
+
+void Scene::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
+  // Components added by a hook join from the next pass; destroyed ones stay listed until the end
+  // of the frame, so indices stay valid.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
+      (c->*hook)();
+  }
+}
+
+void Scene::run_physics_hooks() { run_hook_list(physics_list_, &Component::on_physics_step); }
+void Scene::run_frame_hooks() { run_hook_list(frame_list_, &Component::on_frame); }
+void Scene::run_after_frame_hooks() { run_hook_list(after_frame_list_, &Component::on_after_frame); }
+
+void Scene::mark_tree(SceneObject& o) {
+  if (o.destroy_pending_) return;
+  o.destroy_pending_ = true;
+  marked_any_ = true;
+  for (auto* c : o.children_) mark_tree(*c);
+}
+
+void Scene::destroy(SceneObject& object) { mark_tree(object); }
+
+void Scene::destroy_after(SceneObject& object, double delay) {
+  const double at = runtime_->clock().game_time() + std::max(0.0, delay);
+  if (object.destroy_at_ < 0) delayed_.push_back(&object);
+  if (object.destroy_at_ < 0 || at < object.destroy_at_) object.destroy_at_ = at;
+}
+
+void Scene::keep_across_loads(SceneObject& object) { object.keep_across_loads_ = true; }
+
+void Scene::destroy_due(double now) {
+  std::erase_if(delayed_, [&](SceneObject* o) {
+    if (o->destroy_pending_) return true;
+    if (o->destroy_at_ > now + 1e-6) return false;
+    mark_tree(*o);
+    return true;
+  });
+  if (marked_any_) remove_marked();
+}
+
+void Scene::remove_marked() {
+  marked_any_ = false;
+  for (auto& o : objects_)
+    if (o->destroy_pending_) o->token_->alive = false;
+  // Sequences go before their owners' memory does.
+  sequences_.drop_dead();
+  auto dead = [](Component* c) { return !c->object_->alive(); };
+  std::erase_if(physics_list_, dead);
+  std::erase_if(frame_list_, dead);
+  std::erase_if(after_frame_list_, dead);
+  std::erase_if(pending_first_frame_, dead);
+  std::erase_if(delayed_, [](SceneObject* o) { return !o->alive(); });
+  for (auto& o : objects_) {
+    if (o->alive()) continue;
+    if (o->parent_ && o->parent_->alive()) std::erase(o->parent_->children_, o.get());
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->alive(); });
+}
+
+void Scene::clear_for_load() {
+  for (auto& o : objects_) {
+    bool kept = false;
+    for (SceneObject* p = o.get(); p; p = p->parent_) kept = kept || p->keep_across_loads_;
+    if (!kept) o->destroy_pending_ = true;
+  }
+  marked_any_ = true;
+  remove_marked();
+}
+
+SceneObject* find_by_path(const std::vector<std::unique_ptr<SceneObject>>& objects, std::string_view path,
+                          bool any) {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (auto& o : objects) {
+    if (o->name() != head || (!any && !o->active_in_hierarchy())) continue;
+    if (SceneObject* found = o->descendant(rest, any)) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::find(std::string_view name_or_path) const {
+  return find_by_path(objects_, name_or_path, false);
+}
+
+SceneObject* Scene::find_any(std::string_view name_or_path) const {
+  return find_by_path(objects_, name_or_path, true);
+}
+
+SceneObject* Scene::find_with_tag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->active_in_hierarchy() && o->tag() == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (auto& o : objects_)
+    if (o->active_in_hierarchy() && o->tag() == tag) found.push_back(o.get());
+  return found;
+}
+
+std::size_t Scene::count_named(std::string_view name) const {
+  return std::count_if(objects_.begin(), objects_.end(), [&](auto& o) { return o->name() == name; });
+}
+
+std::size_t Scene::count_tagged(std::string_view tag) const {
+  return std::count_if(objects_.begin(), objects_.end(), [&](auto& o) { return o->tag() == tag; });
+}
+
+}  // namespace iron

@@ -1,0 +1,100 @@
+// The objects of the running scene: ownership, look-ups, creation from templates, deferred
+// destruction, and the per-hook lists the frame loop walks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/scene_object.h"
+#include "platform/sequence.h"
+
+namespace iron {
+
+class Runtime;
+
+/// "A/B/C" in `objects` (scene order): the first object named A, active unless `include_inactive`,
+/// that has the rest of the path below it.
+SceneObject* find_by_path(const std::vector<std::unique_ptr<SceneObject>>& objects, std::string_view path,
+                          bool include_inactive);
+
+class Scene {
+ public:
+  explicit Scene(Runtime& runtime);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Runtime& runtime() const { return *runtime_; }
+
+  /// A new, active, empty object at the root (or under `parent`), registered at once.
+  SceneObject& create(std::string name, SceneObject* parent = nullptr);
+  /// Creates a copy of `t` at a world position and rotation, optionally under `parent`.
+  SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+
+  /// Marks `object` and its descendants for destruction at the end of this frame.
+  void destroy(SceneObject& object);
+  /// Destroys `object` `delay` seconds of game time from now; a later request never postpones an
+  /// earlier one.
+  void destroy_after(SceneObject& object, double delay);
+  /// Keeps `object` (and so its descendants) when the next scenes load.
+  void keep_across_loads(SceneObject& object);
+
+  // Look-ups over active objects, in scene order.
+  SceneObject* find(std::string_view name_or_path) const;
+  SceneObject* find_with_tag(std::string_view tag) const;
+  std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_component() const {
+    for (auto& o : objects_)
+      if (o->active_in_hierarchy())
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  // Look-ups that include inactive objects (tools, the script console, de-duplication).
+  SceneObject* find_any(std::string_view name_or_path) const;
+  std::size_t count_named(std::string_view name) const;
+  std::size_t count_tagged(std::string_view tag) const;
+  /// Every object in scene order, inactive ones included.
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // Frame loop support.
+  /// Calls the first-frame hook of every live component that hasn't had it, including those that
+  /// wake up meanwhile.
+  void flush_first_frames();
+  void run_physics_hooks();
+  void run_frame_hooks();
+  void run_after_frame_hooks();
+  /// Destroys what was marked and what is due at game time `now`.
+  void destroy_due(double now);
+  /// Removes every object not kept across loads, at once.
+  void clear_for_load();
+
+  // Used by SceneObject and the loader.
+  /// Adds a built object tree to the scene's lists and wakes its active components.
+  void register_tree(SceneObject& root);
+  void take_ownership(std::unique_ptr<SceneObject> object);
+  void on_became_live(Component& c);
+  void add_to_hook_lists(Component& c);
+
+ private:
+  void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+  void mark_tree(SceneObject& o);
+  void remove_marked();
+
+  Runtime* runtime_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> physics_list_;
+  std::vector<Component*> frame_list_;
+  std::vector<Component*> after_frame_list_;
+  std::vector<Component*> pending_first_frame_;
+  std::vector<SceneObject*> delayed_;
+  SequenceScheduler sequences_;
+  bool marked_any_ = false;
+};
+
+}  // namespace iron

@@ -1,0 +1,118 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/component_kind.h"
+#include "platform/scene.h"
+
+namespace iron {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() { token_->alive = false; }
+
+std::string SceneObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void SceneObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  refresh_hierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void SceneObject::refresh_hierarchy(bool parent_active) {
+  const bool now_active = registered_ && parent_active && active_self_;
+  const bool woke = now_active && !active_in_hierarchy_;
+  active_in_hierarchy_ = now_active;
+  if (woke) {
+    for (auto& c : components_) {
+      if (!c->created_) {
+        c->created_ = true;
+        c->on_created();
+      }
+      if (!c->started_) scene_->on_became_live(*c);
+    }
+  }
+  for (auto* child : children_) child->refresh_hierarchy(active_in_hierarchy_);
+}
+
+void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
+  const Vec3 world_position = position();
+  const Quat world_rotation = rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keep_world) {
+    set_position(world_position);
+    set_rotation(world_rotation);
+  }
+  refresh_hierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+SceneObject* SceneObject::child(std::string_view name) const {
+  for (auto* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+SceneObject* SceneObject::descendant(std::string_view relative_path, bool include_inactive) const {
+  const SceneObject* at = this;
+  while (at && !relative_path.empty()) {
+    const auto slash = relative_path.find('/');
+    at = at->child(relative_path.substr(0, slash));
+    if (at && !include_inactive && !at->active_in_hierarchy_) at = nullptr;
+    relative_path = slash == std::string_view::npos ? std::string_view{} : relative_path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return local_position_;
+  return parent_->position() + parent_->rotation() * (parent_->lossy_scale() * local_position_);
+}
+
+Quat SceneObject::rotation() const {
+  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+
+Vec3 SceneObject::lossy_scale() const {
+  return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+}
+
+void SceneObject::set_position(Vec3 world) {
+  if (!parent_) {
+    local_position_ = world;
+    return;
+  }
+  const Vec3 scale = parent_->lossy_scale();
+  const Vec3 safe_scale{scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z};
+  local_position_ = (glm::inverse(parent_->rotation()) * (world - parent_->position())) / safe_scale;
+}
+
+void SceneObject::set_rotation(Quat world) {
+  local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+void SceneObject::rotate_local(Vec3 euler_degrees) {
+  local_rotation_ = glm::normalize(local_rotation_ * quat_from_euler_degrees(euler_degrees));
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> component, const ComponentKind& kind) {
+  Component& c = *component;
+  c.object_ = this;
+  c.kind_ = &kind;
+  c.hooks_ = kind.hooks;
+  components_.push_back(std::move(component));
+  if (registered_) {
+    scene_->add_to_hook_lists(c);
+    if (active_in_hierarchy_) {
+      c.created_ = true;
+      c.on_created();
+      scene_->on_became_live(c);
+    }
+  }
+  return c;
+}
+
+}  // namespace iron

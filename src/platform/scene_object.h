@@ -1,0 +1,126 @@
+// A named node of the scene: tag, active flag, place in the hierarchy, transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace iron {
+
+struct ComponentKind;
+template <class T>
+ComponentKind& kind_for();
+
+class SceneObject {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  Scene& scene() const { return *scene_; }
+  ObjRef ref() { return ObjRef(this, token_); }
+  const LifeTokenPtr& token() const { return token_; }
+  bool alive() const { return token_->alive; }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  /// "Parent/Child" names of the chain from the root down to this object.
+  std::string path() const;
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  /// Activating an object first wakes its components (created hook) and queues their first frame.
+  void set_active(bool active);
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  /// Re-parents this object (nullptr: to the root), keeping its world position and rotation unless
+  /// `keep_world` is false (then the local values stay).
+  void set_parent(SceneObject* parent, bool keep_world = true);
+  /// The first child with this name, or nullptr.
+  SceneObject* child(std::string_view name) const;
+  /// Follows "Child/Grandchild" down from this object; "" is this object. Inactive objects are
+  /// skipped unless `include_inactive`.
+  SceneObject* descendant(std::string_view relative_path, bool include_inactive) const;
+
+  // Transform. World values compose the parents' transforms; scale is per axis.
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossy_scale() const;
+  void set_position(Vec3 world);
+  void set_rotation(Quat world);
+  /// The object's +z axis in world space (unit length).
+  Vec3 forward() const { return rotation() * kForward; }
+  /// Turns the object by Euler angles (degrees) about its own axes.
+  void rotate_local(Vec3 euler_degrees);
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// On this object or the nearest parent that has one.
+  template <class T>
+  T* get_in_parents() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  /// On this object or its descendants, depth first; inactive descendants only when asked.
+  template <class T>
+  T* get_in_children(bool include_inactive = false) const {
+    if (T* t = get<T>()) return t;
+    for (auto* c : children_)
+      if (include_inactive || c->active_in_hierarchy_)
+        if (T* t = c->get_in_children<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T& add() {
+    auto owned = std::make_unique<T>();
+    T& c = *owned;
+    attach(std::move(owned), kind_for<T>());
+    return c;
+  }
+  /// Adds a component made from its kind (the scene loader's path).
+  Component& attach(std::unique_ptr<Component> component, const ComponentKind& kind);
+
+ private:
+  friend class Scene;
+  void refresh_hierarchy(bool parent_active);
+
+  Scene* scene_;
+  LifeTokenPtr token_ = std::make_shared<LifeToken>();
+  std::string name_;
+  std::string tag_;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool registered_ = false;     // part of the scene's lists (templates being checked are not)
+  bool keep_across_loads_ = false;
+  bool destroy_pending_ = false;
+  double destroy_at_ = -1.0;    // game time of a delayed destruction, < 0 when none
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 local_position_{0.0f};
+  Quat local_rotation_ = kIdentityRotation;
+  Vec3 local_scale_{1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace iron

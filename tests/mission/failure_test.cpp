@@ -1,0 +1,98 @@
+// Failing an attempt: the mission timer running out and the hero dying.
+#include <gtest/gtest.h>
+
+#include "mission/mission_game.h"
+
+using game::EnemyCharacter;
+using game::level_setting;
+using game::vGameController;
+using mission_test::MissionGame;
+using mission_test::SceneSetup;
+
+namespace {
+
+// Mission 1 with half a second on the clock, so a timeout comes after about 30 frames.
+SceneSetup short_mission() { return SceneSetup{.levels = {{2, 0.5f}}}; }
+
+void expect_failed_screen(MissionGame& game) {
+  EXPECT_TRUE(game.shown("Failed"));
+  for (const char* o : {"HUD/MinMap", "HUD/Profile", "HUD/VehicleCanvas", "HUD/timer", "HUD/Scorer", "HUD/Settings"})
+    EXPECT_FALSE(game.shown(o)) << o;
+  EXPECT_FALSE(game.image_on("HUD/HealthBar"));
+  EXPECT_FALSE(game.image_on("HUD/HealthBarBack"));
+  for (auto& c : game.object("VehicleCamera").components())
+    EXPECT_FALSE(c->enabled()) << c->kind().name << " of the vehicle camera";
+  EXPECT_EQ(EnemyCharacter::kill, 0);
+  EXPECT_EQ(game.text("Failed/Score_failed"), std::to_string(EnemyCharacter::enemy_kill));
+  EXPECT_NEAR(glm::distance(game.object("Hero0").position(), iron::Vec3(-600, 0, -700)), 0.0f, 1e-3f);
+}
+
+// Runs frames until the controller's timeout; returns how many it took.
+int run_to_timeout(MissionGame& game) {
+  int frames = 0;
+  while (!game.controller().failed && frames < 600) {
+    game.frames(1);
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(MissionFailure, TimeoutFailsOnceWithTheFailedScreenFromTheNextFrame) {
+  MissionGame game(short_mission());
+  EnemyCharacter::enemy_kill = 1200;  // kills of earlier attempts stay in the lifetime count
+  game.start_playing();
+  game.kill({"E1"});
+  ASSERT_EQ(EnemyCharacter::kill, 1);
+
+  const int frames = run_to_timeout(game);
+  EXPECT_NEAR(frames, 29, 2);
+  EXPECT_LE(level_setting::missiontime, 0.0f);
+  EXPECT_EQ(game.text("HUD/timer/Timer"), "00:00");
+  EXPECT_EQ(game.plays("FailSound"), 1);
+  EXPECT_FALSE(game.shown("Failed")) << "not in the frame of the timeout";
+  EXPECT_EQ(EnemyCharacter::kill, 1);
+
+  game.frames(1);
+  expect_failed_screen(game);
+  EXPECT_EQ(game.text("Failed/Score_failed"), "1300");
+
+  // The clock runs on below 0 but starts no second failure, and the health bar is left alone.
+  const float fill = game.get<iron::Image>("HUD/HealthBar").fill();
+  game.hero().health = 30;
+  game.frames(120);
+  EXPECT_EQ(game.plays("FailSound"), 1);
+  EXPECT_TRUE(vGameController::time_run);
+  EXPECT_FLOAT_EQ(game.get<iron::Image>("HUD/HealthBar").fill(), fill);
+}
+
+TEST(MissionFailure, DeathFailsAMomentLaterAndBlocksTheTimeout) {
+  MissionGame game(short_mission());
+  game.start_playing();
+  game.frames(5);
+
+  game.hero().damage(150);
+  EXPECT_TRUE(game.controller().failed);
+  EXPECT_EQ(game.plays("FailSound"), 1);
+  EXPECT_FALSE(game.shown("Failed"));
+  game.frames(1);
+  expect_failed_screen(game);
+
+  game.frames(120);
+  EXPECT_LT(level_setting::missiontime, 0.0f);
+  EXPECT_EQ(game.plays("FailSound"), 1) << "a failed attempt has no timeout";
+}
+
+TEST(MissionFailure, DeathAfterATimeoutFailsAgain) {
+  MissionGame game(short_mission());
+  game.start_playing();
+  run_to_timeout(game);
+  game.frames(1);
+  ASSERT_EQ(game.plays("FailSound"), 1);
+
+  game.hero().damage(150);
+  EXPECT_EQ(game.plays("FailSound"), 2);
+  game.frames(1);
+  expect_failed_screen(game);
+}
+
+}  // namespace

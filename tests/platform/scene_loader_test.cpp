@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene_loader.h"
+#include "probe.h"
+#include "support/test_game.h"
+
+using probe::Probe;
+using testing_support::TestGame;
+
+namespace {
+
+const char* kFixture = R"({
+  "templates": {
+    "Bullet": {"tag": "shot", "components": [{"type": "Probe", "label": "bullet", "target": "."}],
+               "children": [{"name": "Trail", "components": [{"type": "Probe", "target": "Hud/Timer"}]}]},
+    "Gun": {"components": [{"type": "Probe", "label": "gun", "spawn": "Bullet", "target": "Trail"}],
+            "children": [{"name": "Trail"}]}
+  },
+  "objects": [
+    {"name": "Hud", "children": [{"name": "Timer", "components": [{"type": "Text", "text": "00:00"}]}]},
+    {"name": "Controller", "tag": "GameController", "position": [1, 2, 3], "components": [
+      {"type": "Probe", "label": "ctl", "number": 7, "amount": 2.5, "flag": true, "where": [4, 5, 6],
+       "target": "Hud", "targets": ["Hud", null, "Hud/Timer"], "text": "Hud/Timer", "spawn": "Bullet"}]},
+    {"name": "Button", "components": [{"type": "Button", "onClick": [
+      {"target": "Controller", "call": "Ping"},
+      {"target": "Controller", "call": "Add", "arg": 5},
+      {"target": "Controller", "call": "Say", "arg": "!"}]}]},
+    {"name": "Enemy1_1", "template": "Gun", "position": [0, 0, 9], "set": {"Probe": {"number": 150}}}
+  ]
+})";
+
+TEST(SceneLoader, SetsDeclaredFieldsAndResolvesReferences) {
+  TestGame game({{"Test", kFixture}});
+  auto& p = game.get<Probe>("Controller");
+  EXPECT_EQ(p.label, "ctl");
+  EXPECT_EQ(p.number, 7);
+  EXPECT_FLOAT_EQ(p.amount, 2.5f);
+  EXPECT_TRUE(p.flag);
+  EXPECT_EQ(p.where, iron::Vec3(4, 5, 6));
+  EXPECT_EQ(p.target.get(), &game.object("Hud"));
+  ASSERT_EQ(p.targets.size(), 3u);
+  EXPECT_FALSE(p.targets[1]) << "null is an empty reference";
+  EXPECT_EQ(p.targets[2].get(), &game.object("Hud/Timer"));
+  ASSERT_TRUE(p.text);
+  EXPECT_EQ(p.text->text, "00:00");
+  EXPECT_EQ(game.object("Controller").tag(), "GameController");
+  EXPECT_EQ(game.object("Controller").position(), iron::Vec3(1, 2, 3));
+}
+
+TEST(SceneLoader, ButtonBindingsCallOperationsWithTheirArguments) {
+  TestGame game({{"Test", kFixture}});
+  auto& p = game.get<Probe>("Controller");
+  ASSERT_TRUE(game.get<iron::Button>("Button").press());
+  EXPECT_EQ(p.number, 12);
+  EXPECT_EQ(p.label, "ctl!");
+  game.get<iron::Button>("Button").pressable = false;
+  EXPECT_FALSE(game.get<iron::Button>("Button").press());
+  EXPECT_EQ(p.number, 12);
+}
+
+TEST(SceneLoader, TemplateCopiesResolveTheirOwnPathsFirst) {
+  TestGame game({{"Test", kFixture}});
+  // A template instance in the scene file, with overrides.
+  auto& gun = game.object("Enemy1_1");
+  EXPECT_EQ(gun.get<Probe>()->number, 150);
+  EXPECT_EQ(gun.get<Probe>()->target.get(), gun.child("Trail")) << "not the Trail of another copy";
+  EXPECT_EQ(gun.position().z, 9.0f);
+
+  // Copies made at run time.
+  auto& spawn = game.get<Probe>("Controller").spawn;
+  ASSERT_TRUE(spawn);
+  auto* one = game.scene().instantiate(spawn, {1, 0, 0}, iron::quat_from_euler_degrees({0, 90, 0}));
+  auto* two = game.scene().instantiate(spawn, {2, 0, 0}, iron::kIdentityRotation, &game.object("Hud"));
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->get<Probe>()->target.get(), one) << "\".\" is the copy itself";
+  EXPECT_EQ(two->get<Probe>()->target.get(), two);
+  EXPECT_EQ(one->child("Trail")->get<Probe>()->target.get(), &game.object("Hud/Timer"));
+  EXPECT_EQ(one->tag(), "shot");
+  EXPECT_EQ(two->parent(), &game.object("Hud"));
+  EXPECT_NEAR(two->position().x, 2.0f, 1e-5);
+  EXPECT_NEAR(one->forward().x, 1.0f, 1e-5);
+  EXPECT_TRUE(two->active_in_hierarchy());
+  EXPECT_EQ(game.scene().count_tagged("shot"), 2u);
+}
+
+struct BadScene {
+  const char* what;
+  const char* text;
+  const char* expected;  // must appear in the message
+};
+
+class SceneLoaderErrors : public testing::TestWithParam<BadScene> {};
+
+TEST_P(SceneLoaderErrors, NameTheFileObjectAndField) {
+  TestGame game({{"Empty", R"({"objects": []})"}});
+  try {
+    iron::load_scene_text(game.scene(), GetParam().text, "broken.json");
+    FAIL() << "loaded";
+  } catch (const iron::SceneError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("broken.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+  }
+  EXPECT_TRUE(game.scene().objects().empty()) << "a failed load leaves nothing behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneLoaderErrors,
+    testing::Values(
+        BadScene{"syntax", R"({"objects": [ {"name": "A",, } ]})", "syntax error at byte"},
+        BadScene{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "object 'A': unknown component 'Nope'"},
+        BadScene{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "nmber": 1}]}]})",
+                 "object 'A': Probe: field 'nmber'"},
+        BadScene{"wrong type",
+                 R"({"objects": [{"name": "P", "children": [{"name": "A", "components": [{"type": "Probe", "number": "7"}]}]}]})",
+                 "object 'P/A': Probe: field 'number': expected an integer"},
+        BadScene{"float for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1.5}]}]})",
+                 "field 'number': expected an integer"},
+        BadScene{"dangling reference",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "targets": ["A", "Ghost"]}]}]})",
+                 "object 'A': Probe: field 'targets'[1]: no object 'Ghost'"},
+        BadScene{"wrong component",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "text": "A"}]}]})",
+                 "field 'text': object 'A' has no Text component"},
+        BadScene{"unknown operation",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Pong"}]}]}]})",
+                 "field 'onClick'[0]: object 'A' has no operation 'Pong'"},
+        BadScene{"argument mismatch",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Add"}]}]}]})",
+                 "operation 'Add' takes a different argument"},
+        BadScene{"unknown template", R"({"objects": [{"name": "A", "template": "Nope"}]})", "unknown template 'Nope'"},
+        BadScene{"self-containing template",
+                 R"({"templates": {"T": {"template": "T"}}, "objects": []})", "nest too deeply"},
+        BadScene{"bad template field",
+                 R"({"templates": {"T": {"components": [{"type": "Probe", "target": "Ghost"}]}}, "objects": []})",
+                 "template 'T': Probe: field 'target': no object 'Ghost'"},
+        BadScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
+        BadScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+                 "object 'A': field 'position': expected [x, y, z]"}),
+    [](const testing::TestParamInfo<BadScene>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Runs the game binary headless on a script and captures what it prints.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct GameRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+  /// Output lines that start with `prefix`.
+  std::vector<std::string> lines(const std::string& prefix = "") const {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+  }
+};
+
+/// A scratch folder removed with the object.
+class TempDir {
+ public:
+  TempDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("ironpolis-run-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// Runs `ironpolis --headless <args>` with `script` as its script file, in `dir`.
+inline GameRun run_game(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
+  const auto script_file = dir.path() / "script.txt";
+  const auto out_file = dir.path() / "out.txt";
+  const auto err_file = dir.path() / "err.txt";
+  std::ofstream(script_file) << script;
+  std::vector<std::string> argv_strings = {IRONPOLIS_BINARY, "--headless", "--script", script_file.string()};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr)) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  GameRun run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = read_file(out_file);
+  run.err = read_file(err_file);
+  return run;
+}
+
+}  // namespace testing_support

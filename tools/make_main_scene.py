@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/MainScene.json, the play scene: the mission controller, its HUD and
+screens, the nine heroes, the twenty missions with their enemies, cages and pickups.
+
+The scene is data; this script only spares us typing twenty near-identical missions by hand.
+Change the tables below and run it again: tools/make_main_scene.py > assets/scenes/MainScene.json
+"""
+import json
+import sys
+
+HEROES = 9
+MISSIONS = 20
+# Missions with a caged prisoner freed when the kill target is reached.
+CAGE_MISSIONS = {3, 8, 12, 17}
+HERO_STATES = ["idle", "walk", "run", "fly", "attack", "hit", "death", "Victory11", "Giant2HandSlamSwing",
+               "Giant2HandGrab", "SpecialAttackPower", "KB_Projectile_3"]
+ENEMY_STATES = ["idle", "walk", "run", "attack", "hit", "death"]
+
+
+def kill_target(n):
+    return 3 + (n - 1) // 3          # 3 in the first missions, 9 in the last
+
+
+def mission_time(n):
+    return 120 + 15 * (n - 1)        # 2 minutes at first, up to 6:45
+
+
+def text(name, value="", active=True):
+    return {"name": name, "active": active, "components": [{"type": "Text", "text": value}]}
+
+
+def button(name, call=None, target="GameController", active=True, component=None, children=()):
+    on_click = []
+    if call:
+        binding = {"target": target, "call": call}
+        if component:
+            binding["component"] = component
+        on_click.append(binding)
+    return {"name": name, "active": active, "components": [{"type": "Image"}, {"type": "Button", "onClick": on_click}],
+            "children": list(children)}
+
+
+def group(name, children, active=True, tag=None, components=()):
+    o = {"name": name, "active": active, "children": children}
+    if components:
+        o["components"] = list(components)
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def sound(name, clip, loop=False, tag=None, play_on_start=False, length=1.0):
+    o = {"name": name, "components": [{"type": "SoundSource", "clip": clip, "loop": loop,
+                                        "playOnStart": play_on_start, "length": length}]}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def hud():
+    return group("Canvas", [
+        group("Scorer", [text("Score", "0")]),
+        group("timer", [text("Timer", "00:00")]),
+        button("setting_btn"),
+        group("profile", [
+            {"name": "health_Bar_B", "components": [{"type": "Image", "picture": "bar_back"}]},
+            {"name": "health_Bar", "components": [{"type": "Image", "picture": "bar_fill"}]},
+        ]),
+        group("MinMap", []),
+        button("pause", "pause", active=False),
+        button("transfor_car", active=False),
+        group("mobile_control", [
+            {"name": "joy1", "tag": "joy1", "components": [{"type": "Image", "picture": "joystick"}]},
+            {"name": "joy2", "tag": "joy2", "components": [{"type": "Image", "picture": "joystick"}]},
+            button("Attack"), button("Jump"), button("Fly"), button("FlyUp"), button("FlyDown"), button("Sprint"),
+            button("Power1", active=False), button("Power2", active=False),
+        ], active=False),
+        group("Vehicle_canvas", [button("transfor_Hero"), button("Gas"), button("Brake")], active=False),
+        {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
+        text("loading_text", "Loading...", active=False),
+        {"name": "loading_circle", "active": False, "components": [{"type": "Image", "picture": "spinner"}]},
+        group("Instruction_Pannel", [
+            text("Instruction", "Kill exactly the number of enemies the mission asks for before the time runs out."),
+            button("Continue", "Continue"),
+        ], active=False),
+        group("canvas_Pause", [button("resume", "resume"), button("home", "home"), button("Restart", "Restart"),
+                               button("exit", "exit")], active=False),
+        group("canvas_failed", [text("Score_failed", "0"), button("Restart", "Restart"), button("home", "home"),
+                                button("Rate_now", "Rate_now")], active=False),
+        group("canvas_MC", [text("Score_Gain", "0"), button("Next_Level", "Next_Level"),
+                            button("ResetScene", "ResetScene"), button("home", "home"),
+                            button("LevelComplete", "LevelComplete", target="Canvas/canvas_MC")],
+              active=False, components=[{"type": "missionComplete"}]),
+    ])
+
+
+def hero(i):
+    return {
+        "name": f"Hero{i}", "tag": "Player", "active": False,
+        "components": [
+            {"type": "HeroCharacter", "health": 100, "maxHealth": 100,
+             "Fly_button": "Canvas/mobile_control/Fly", "Fly_buttons_Up": "Canvas/mobile_control/FlyUp",
+             "Fly_buttons_Down": "Canvas/mobile_control/FlyDown", "mobile_inputs": "Canvas/mobile_control",
+             "power1": "Canvas/mobile_control/Power1", "power2": "Canvas/mobile_control/Power2",
+             "car_button": "Canvas/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
+            {"type": "Animator", "states": HERO_STATES},
+            {"type": "CapsuleCollider", "radius": 0.8, "height": 4.0, "center": [0, 2, 0]},
+            {"type": "RigidBody", "mass": 500, "kinematic": True},
+        ],
+        "children": [{"name": "burn_effect", "active": False}],
+    }
+
+
+def enemy(n, k, x, z):
+    return {"name": f"Enemy{n}_{k}", "template": "Enemy", "position": [x, 0, z]}
+
+
+def level(n):
+    count = kill_target(n)
+    enemies = [enemy(n, k, -12 + 6 * (k - 1), 30 + 4 * (k % 3)) for k in range(1, count + 1)]
+    children = [{"name": "StartPoint", "position": [0, 0, 0], "rotation": [0, 0, 0]}] + enemies
+    components = [{"type": "level_setting", "mission": f"Mission {n}", "enemies": count,
+                   "Position": f"Level{n}/StartPoint", "mission_time": mission_time(n)}]
+    if n in CAGE_MISSIONS:
+        children.append({"name": f"Cage{n}", "position": [20, 0, 20]})
+        children.append({"name": f"Prisoner{n}", "position": [20, 0, 20],
+                         "components": [{"type": "Animator", "states": ["idle", "Victory11"]}]})
+        components.append({"type": "door_check", "prisoner": f"Level{n}/Prisoner{n}", "Cage": f"Level{n}/Cage{n}"})
+    return {"name": f"Level{n}", "active": False, "components": components, "children": children}
+
+
+def controller():
+    return {"name": "GameController", "components": [{
+        "type": "vGameController",
+        "Players": [f"Hero{i}" for i in range(1, HEROES + 1)],
+        "level": [f"Level{n}" for n in range(1, MISSIONS + 1)],
+        "canvas_failed": "Canvas/canvas_failed", "canvas_MC": "Canvas/canvas_MC", "canvas_Pause": "Canvas/canvas_Pause",
+        "Score": "Canvas/Scorer/Score", "Score_Gain": "Canvas/canvas_MC/Score_Gain",
+        "Score_failed": "Canvas/canvas_failed/Score_failed", "Timer": "Canvas/timer/Timer",
+        "Instruction_Pannel": "Canvas/Instruction_Pannel", "mobile_control": "Canvas/mobile_control",
+        "pause_bttn": "Canvas/pause", "car_btn": "Canvas/transfor_car",
+        "Hero_btn": "Canvas/Vehicle_canvas/transfor_Hero", "Gas_btn": "Canvas/Vehicle_canvas/Gas",
+        "brk_btn": "Canvas/Vehicle_canvas/Brake", "Vehicle_canvas": "Canvas/Vehicle_canvas",
+        "Vehicle_camera": "Vehicle_camera", "particles": "particles", "win_sound": "win_sound",
+        "fail_sound": "fail_sound", "MinMap": "Canvas/MinMap", "loading_text": "Canvas/loading_text",
+        "loading_circle": "Canvas/loading_circle", "timer": "Canvas/timer", "Scorer": "Canvas/Scorer",
+        "setting_btn": "Canvas/setting_btn", "health_Bar": "Canvas/profile/health_Bar",
+        "health_Bar_B": "Canvas/profile/health_Bar_B", "profile": "Canvas/profile", "Vol": "Canvas/Vol",
+    }]}
+
+
+def scene():
+    enemy_template = {
+        "tag": "Enemy",
+        "components": [
+            {"type": "EnemyCharacter", "health": 100, "maxHealth": 100, "recoveryRate": 0.2, "recoveryDelay": 5},
+            {"type": "destroy_enemy"},
+            {"type": "Animator", "states": ENEMY_STATES},
+            {"type": "CapsuleCollider", "radius": 0.6, "height": 2.5, "center": [0, 1.25, 0]},
+        ],
+        "children": [{"name": "HitVolume", "components": [
+            {"type": "SphereCollider", "trigger": True, "radius": 1.5, "center": [0, 1.25, 0]},
+            {"type": "dec_health"}]}],
+    }
+    objects = [
+        sound("BG_Sound", "music_city", loop=True, tag="BG_Sound", play_on_start=True),
+        controller(),
+        hud(),
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1000, 1, 1000]}]},
+        {"name": "Vehicle_camera", "components": []},
+        {"name": "particles", "active": False},
+        sound("win_sound", "win", length=2.5),
+        sound("fail_sound", "fail", length=2.0),
+        {"name": "HealthPickup1", "position": [8, 1, 12], "components": [
+            {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"}]},
+    ]
+    objects += [hero(i) for i in range(1, HEROES + 1)]
+    objects += [level(n) for n in range(1, MISSIONS + 1)]
+    return {"templates": {"Enemy": enemy_template}, "objects": objects}
+
+
+if __name__ == "__main__":
+    json.dump(scene(), sys.stdout, indent=1)
+    sys.stdout.write("\n")
