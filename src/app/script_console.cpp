@@ -99,75 +99,78 @@ iron::SceneObject& ScriptConsole::find_preferring_active(const std::string& name
   return *o;
 }
 
+namespace {
+struct Command {
+  const char* name;
+  std::size_t arguments;
+  const char* usage;
+  void (ScriptConsole::*run)(const std::vector<std::string>&);
+};
+}  // namespace
+
 void ScriptConsole::execute(const std::string& line) {
+  static const Command kCommands[] = {
+      {"run", 1, "run <seconds>", &ScriptConsole::run},
+      {"frames", 1, "frames <n>", &ScriptConsole::frames},
+      {"click", 1, "click <name>", &ScriptConsole::click},
+      {"slide", 2, "slide <name> <value>", &ScriptConsole::slide},
+      {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move},
+      {"damage", 2, "damage <name> <amount>", &ScriptConsole::damage},
+      {"show", 1, "show <name>", &ScriptConsole::show},
+      {"scene", 0, "scene", &ScriptConsole::scene},
+      {"get", 1, "get <key>", &ScriptConsole::get},
+      {"set", 2, "set <key> <int>", &ScriptConsole::set},
+      {"store", 0, "store", &ScriptConsole::store},
+      {"state", 0, "state", &ScriptConsole::state},
+      {"count", 1, "count <name>", &ScriptConsole::count},
+      {"volume", 0, "volume", &ScriptConsole::volume},
+  };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
-  const std::string& cmd = a[0];
-  if (cmd == "run") {
-    expect_args(a, 1, "run <seconds>");
-    const double seconds = parse_number(a[1]);
-    if (seconds < 0) throw CommandError("seconds must not be negative");
-    run_frames(std::lround(seconds / frame_seconds_));
-  } else if (cmd == "frames") {
-    expect_args(a, 1, "frames <n>");
-    run_frames(parse_integer(a[1], 0, 100'000'000));
-  } else if (cmd == "click") {
-    click(a);
-  } else if (cmd == "slide") {
-    slide(a);
-  } else if (cmd == "move") {
-    move(a);
-  } else if (cmd == "damage") {
-    damage(a);
-  } else if (cmd == "show") {
-    show(a);
-  } else if (cmd == "scene") {
-    expect_args(a, 0, "scene");
-    out_ << "scene " << runtime_.active_scene_name() << '\n';
-  } else if (cmd == "get") {
-    get(a);
-  } else if (cmd == "set") {
-    set(a);
-  } else if (cmd == "store") {
-    expect_args(a, 0, "store");
-    store();
-  } else if (cmd == "state") {
-    expect_args(a, 0, "state");
-    state();
-  } else if (cmd == "count") {
-    expect_args(a, 1, "count <name>");
-    out_ << "count " << a[1] << "=" << runtime_.scene().count_named(a[1]) << '\n';
-  } else if (cmd == "volume") {
-    expect_args(a, 0, "volume");
-    out_ << "volume " << format_number(runtime_.listener_volume()) << '\n';
-  } else {
-    throw CommandError("unknown command " + cmd);
+  for (const Command& c : kCommands) {
+    if (a[0] != c.name) continue;
+    expect_args(a, c.arguments, c.usage);
+    (this->*c.run)(a);
+    return;
   }
+  throw CommandError("unknown command " + a[0]);
 }
 
+void ScriptConsole::run(const Args& a) {
+  const double seconds = parse_number(a[1]);
+  if (seconds < 0) throw CommandError("seconds must not be negative");
+  run_frames(std::lround(seconds / frame_seconds_));
+}
+
+void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, 100'000'000)); }
+
+void ScriptConsole::scene(const Args&) { out_ << "scene " << runtime_.active_scene_name() << '\n'; }
+
+void ScriptConsole::count(const Args& a) {
+  out_ << "count " << a[1] << "=" << runtime_.scene().count_named(a[1]) << '\n';
+}
+
+void ScriptConsole::volume(const Args&) { out_ << "volume " << format_number(runtime_.listener_volume()) << '\n'; }
+
 void ScriptConsole::click(const Args& a) {
-  expect_args(a, 1, "click <name>");
   auto* button = find_active(a[1]).get<iron::Button>();
   if (!button) throw CommandError(a[1] + " is not a button");
   if (!button->press()) throw CommandError(a[1] + " is not pressable");
 }
 
 void ScriptConsole::slide(const Args& a) {
-  expect_args(a, 2, "slide <name> <value>");
   auto* slider = find_preferring_active(a[1]).get<iron::Slider>();
   if (!slider) throw CommandError(a[1] + " is not a slider");
   slider->set_value(static_cast<float>(parse_number(a[2])));
 }
 
 void ScriptConsole::move(const Args& a) {
-  expect_args(a, 4, "move <name> <x> <y> <z>");
   find_preferring_active(a[1]).set_position(
       {static_cast<float>(parse_number(a[2])), static_cast<float>(parse_number(a[3])),
        static_cast<float>(parse_number(a[4]))});
 }
 
 void ScriptConsole::damage(const Args& a) {
-  expect_args(a, 2, "damage <name> <amount>");
   iron::SceneObject& o = find_active(a[1]);
   const auto amount = static_cast<float>(parse_number(a[2]));
   if (auto* hero = o.get<kit::HeroController>()) {
@@ -180,7 +183,6 @@ void ScriptConsole::damage(const Args& a) {
 }
 
 void ScriptConsole::show(const Args& a) {
-  expect_args(a, 1, "show <name>");
   iron::SceneObject& o = find_preferring_active(a[1]);
   out_ << "show " << a[1] << " active=" << o.active_in_hierarchy();
   if (auto* t = o.get<iron::Text>()) out_ << " text=" << quote_text(t->text);
@@ -195,7 +197,6 @@ void ScriptConsole::show(const Args& a) {
 }
 
 void ScriptConsole::get(const Args& a) {
-  expect_args(a, 1, "get <key>");
   auto& store = runtime_.store();
   out_ << "get " << a[1] << "=";
   if (store.has(a[1]))
@@ -206,15 +207,14 @@ void ScriptConsole::get(const Args& a) {
 }
 
 void ScriptConsole::set(const Args& a) {
-  expect_args(a, 2, "set <key> <int>");
   runtime_.store().set_int(a[1], static_cast<std::int32_t>(parse_integer(a[2], INT32_MIN, INT32_MAX)));
 }
 
-void ScriptConsole::store() {
+void ScriptConsole::store(const Args&) {
   for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << key << "=" << value << '\n';
 }
 
-void ScriptConsole::state() {
+void ScriptConsole::state(const Args&) {
   using game::EnemyCharacter;
   using game::level_setting;
   using game::vGameController;

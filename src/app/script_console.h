@@ -32,21 +32,28 @@ class ScriptConsole {
   /// The game asked to quit; the runner stops.
   bool finished() const;
 
- private:
+  // The commands; each gets the words of its line, already checked for their number.
   using Args = std::vector<std::string>;
-  void run_frames(long count);
-  iron::SceneObject& find_active(const std::string& name) const;
-  iron::SceneObject& find_preferring_active(const std::string& name) const;
-
+  void run(const Args& a);
+  void frames(const Args& a);
   void click(const Args& a);
   void slide(const Args& a);
   void move(const Args& a);
   void damage(const Args& a);
   void show(const Args& a);
+  void scene(const Args& a);
   void get(const Args& a);
   void set(const Args& a);
-  void store();
-  void state();
+  void store(const Args& a);
+  void state(const Args& a);
+  void count(const Args& a);
+  void volume(const Args& a);
+
+ private:
+  void run_frames(long count);
+  iron::SceneObject& find_active(const std::string& name) const;
+  iron::SceneObject& find_preferring_active(const std::string& name) const;
+
 
   iron::Runtime& runtime_;
   std::ostream& out_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 
 #include "ads/BannerAd.h"
 #include "ads/ad_requests.h"
@@ -16,8 +17,8 @@
 namespace game {
 
 namespace {
-constexpr double kStepSeconds = 1.5;   // between the steps of the mission-complete sequence
-constexpr float kDeathDelay = 0.001f;  // lets the death animation start before the failed screen
+constexpr double kStepSeconds = 1.5;                 // between the steps of the mission-complete sequence
+constexpr float kDeathDelay = 0.001f;                // seconds from a death to the failed screen
 const iron::Vec3 kOffStage{-600.0f, 0.0f, -700.0f};  // where a failed hero is parked, out of sight
 constexpr float kHealthBarFull = 100.0f;  // fixed, not the hero's maximum: more health still reads full
 

@@ -36,9 +36,10 @@ class Component {
   Runtime& runtime() const;
   const ComponentKind& kind() const { return *kind_; }
 
-  /// A disabled component gets no hooks; for widgets it also means "not drawn".
+  /// A disabled component gets no hooks; for widgets it also means "not drawn". Enabling one that
+  /// has not started yet gives it its first-frame hook in this frame.
   bool enabled() const { return enabled_; }
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on);
   /// Enabled and on an object that is active in the hierarchy.
   bool is_live() const;
 

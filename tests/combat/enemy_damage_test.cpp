@@ -100,7 +100,7 @@ TEST_F(Fight, ComponentsWithoutAnEnemyDoNothing) {
   hit("Loose", "Car");
   g.seconds(6);
   EXPECT_TRUE(loose);
-  EXPECT_TRUE(alive) << "a living enemy is never removed";
+  ASSERT_TRUE(alive) << "a living enemy is never removed";
   EXPECT_FLOAT_EQ(enemy().health, 40.0f);
   EXPECT_FLOAT_EQ(g.get<EnemyCharacter>("Bystander").health, 40.0f);
 }

@@ -45,7 +45,7 @@ TEST_F(Street, OnlyTheHeroPicksItUp) {
     EXPECT_EQ(Increase_Health::increasehealth.get(), c.taken);
     g.frames(1);
     EXPECT_FLOAT_EQ(health(), before + (c.taken ? 15.0f : 0.0f));
-    EXPECT_EQ(static_cast<bool>(pickup), !c.taken);
+    ASSERT_EQ(static_cast<bool>(pickup), !c.taken);
   }
 }
 

@@ -101,7 +101,17 @@ TEST(PhysicsBodies, GravityCanBeSwitchedAtRunTime) {
   game.get<RigidBody>("Ball").set_gravity(true);
   game.frames(10, kStep);
   EXPECT_NEAR(game.get<RigidBody>("Ball").velocity().y, -9.81f * 0.2f, 1e-3);
-  EXPECT_LT(game.object("Ball").position().y, 4.9f);
+  const Vec3 fallen = game.object("Ball").position();
+  EXPECT_LT(fallen.y, 4.9f);
+
+  game.get<RigidBody>("Ball").kinematic = true;  // held where it is, gravity or not
+  game.frames(10, kStep);
+  EXPECT_EQ(game.object("Ball").position(), fallen);
+
+  game.get<RigidBody>("Ball").kinematic = false;  // and free again from there, at rest
+  game.get<RigidBody>("Ball").set_gravity(false);
+  game.frames(1, kStep);
+  EXPECT_NEAR(game.object("Ball").position().y, fallen.y, 1e-4);
 }
 
 TEST(PhysicsBodies, KinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
@@ -224,6 +234,38 @@ TEST(PhysicsTriggers, BodyMovedThroughATriggerGetsEnterStayExitOnBothSides) {
     EXPECT_EQ(zone.texts().size(), 5u);
     EXPECT_EQ(player.texts().back(), "exit Zone/Zone");
     EXPECT_EQ(player.texts().size(), 5u);
+  }
+}
+
+TEST(PhysicsTriggers, OverlapsAreJudgedWhereTheStepLeftThings) {
+  struct Case {
+    const char* name;
+    bool block_is_trigger;
+    const char* ball_colliders;
+  };
+  const Case cases[] = {
+      {"solid ball into a trigger", true, R"({"type": "SphereCollider"})"},
+      // The trigger rides on the body; the solid core is far smaller, so only the trigger touches.
+      {"trigger on a ball into a solid", false,
+       R"({"type": "SphereCollider", "radius": 0.1}, {"type": "SphereCollider", "trigger": true})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame game = game_with(R"({"name": "Block", "components": [{"type": "BoxCollider", "size": [2, 2, 2],
+      "trigger": )" + std::string(c.block_is_trigger ? "true" : "false") + R"(}, {"type": "TriggerLog"}]},
+      {"name": "Ball", "position": [-3.25, 0, 0], "components": [{"type": "RigidBody", "gravity": false}, )" +
+                              c.ball_colliders + "]}");
+    game.get<RigidBody>("Ball").set_velocity({25, 0, 0});
+    TriggerLog& block = game.get<TriggerLog>("Block");
+    float x = -3.25f;  // 0.5 m a step: never just grazing the face
+    while (block.entries.empty() && x < 0) {
+      game.frames(1, kStep);
+      // Reported in the very step that brought the radius-0.5 sphere past the face at x = -1.
+      const float now = game.object("Ball").position().x;
+      EXPECT_EQ(block.entries.empty(), now < -1.5f) << "at x = " << now;
+      x = now;
+    }
+    EXPECT_EQ(block.texts(), Texts{"enter Ball/"});
   }
 }
 
@@ -390,10 +432,11 @@ TEST(PhysicsRaycast, HitsTheNearestSolidColliderAndSkipsTriggers) {
   }
 }
 
-TEST(PhysicsRaycast, SeesCollidersSwitchedOffOrDestroyedAtOnce) {
+TEST(PhysicsRaycast, SeesCollidersSwitchedOffMovedOrDestroyedAtOnce) {
   TestGame game = game_with(R"(
     {"name": "Wall", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]},
-    {"name": "Far", "position": [0, 0, 9], "components": [{"type": "BoxCollider"}]})");
+    {"name": "Far", "position": [0, 0, 9], "components": [{"type": "BoxCollider"}]},
+    {"name": "Side", "position": [5, 0, 3], "components": [{"type": "BoxCollider"}]})");
   game.frames(1, kStep);
   auto nearest = [&] {
     auto hit = game.runtime().physics().raycast({0, 0, 0}, {0, 0, 1}, 50);
@@ -402,10 +445,10 @@ TEST(PhysicsRaycast, SeesCollidersSwitchedOffOrDestroyedAtOnce) {
   EXPECT_EQ(nearest(), "Wall");
   collider(game, "Wall").set_enabled(false);
   EXPECT_EQ(nearest(), "Far");
-  game.object("Far").set_position({0, 0, 3});  // moved in front, no step in between
+  game.object("Side").set_position({0, 0, 3});  // into the ray's path, with no step in between
   collider(game, "Wall").set_enabled(true);
-  EXPECT_EQ(nearest(), "Far");
-  game.scene().destroy(game.object("Far"));
+  EXPECT_EQ(nearest(), "Side");
+  game.scene().destroy(game.object("Side"));
   game.frames(1, kStep);
   EXPECT_EQ(nearest(), "Wall");
 }

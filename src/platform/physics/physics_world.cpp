@@ -51,8 +51,7 @@ void PhysicsWorld::step(float seconds) {
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.
   w.follow_objects();
-  w.world.updateAabbs();
-  w.world.computeOverlappingPairs();
+  w.world.updateAabbs();  // also pairs up what now overlaps
   w.report_triggers();
 }
 
