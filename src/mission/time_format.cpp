@@ -16,7 +16,9 @@ int whole(double part) {
 
 std::string double_digit(int value) {
   if (value < 0) value = 0;
-  return (value < 10 ? "0" : "") + std::to_string(value);
+  std::string digits = std::to_string(value);
+  if (value < 10) digits.insert(digits.begin(), '0');
+  return digits;
 }
 
 std::string clock_text(float seconds) {
@@ -26,9 +28,10 @@ std::string clock_text(float seconds) {
   const double hours = std::floor(s / 3600);
   const double minutes = std::floor(std::fmod(s, 3600) / 60);
   const double rest = std::fmod(s, 60);
-  std::string text = hours == 0 ? "" : double_digit(whole(hours)) + ":";
-  text += minutes > 0 ? double_digit(whole(minutes)) : "00";
-  text += rest > 0 ? ":" + double_digit(whole(rest)) : ":00";
+  std::string text;
+  if (hours != 0) text.append(double_digit(whole(hours))).append(":");
+  text.append(minutes > 0 ? double_digit(whole(minutes)) : "00");
+  text.append(":").append(rest > 0 ? double_digit(whole(rest)) : "00");
   return text;
 }
 
