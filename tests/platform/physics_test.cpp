@@ -1,6 +1,7 @@
 // The physics world through real scenes: falling and landing, forces, trigger reports, raycasts.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,11 @@ TestGame game_with(const std::string& objects) { return TestGame({{"Main", "{\"o
 
 /// The `index`-th collider of the object at `path`.
 Collider& collider(TestGame& game, const std::string& path, std::size_t index = 0) {
+  std::size_t seen = 0;
   for (auto& c : game.object(path).components())
     if (auto* col = dynamic_cast<Collider*>(c.get()))
-      if (index-- == 0) return *col;
-  ADD_FAILURE() << "no collider " << index << " on " << path;
-  throw std::logic_error("missing collider");
+      if (seen++ == index) return *col;
+  throw std::logic_error("no collider " + std::to_string(index) + " on " + path);
 }
 
 const std::string kGround =

@@ -134,6 +134,7 @@ void PhysicsWorld::Impl::rebuild(BodySlot& b) {
   b.body = std::make_unique<btRigidBody>(info);
   if (rb.kinematic)
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (rb.freeze_rotation) b.body->setAngularFactor(0.0f);
   // Sleeping bodies would miss velocity, gravity and ground changes made by the game.
   b.body->setActivationState(DISABLE_DEACTIVATION);
   world.addRigidBody(b.body.get());
