@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/MainScene.json, the play scene: the mission controller, its HUD and
-screens, the nine heroes, the twenty missions with their enemies, cages and pickups.
+screens, the mission briefing, the nine heroes, the twenty missions with their enemies, cages,
+pickups and (in a few) a story popup that brings in a second wave of enemies.
 
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
 Change the tables below and run it again: tools/make_main_scene.py > assets/scenes/MainScene.json
 """
 import json
 import sys
+
+import main_scene_city
+import scene_art
 
 HEROES = 9
 MISSIONS = 20
@@ -15,6 +19,23 @@ CAGE_MISSIONS = {3, 8, 12, 17}
 HERO_STATES = ["idle", "walk", "run", "fly", "attack", "hit", "death", "Victory11", "Giant2HandSlamSwing",
                "Giant2HandGrab", "SpecialAttackPower", "KB_Projectile_3"]
 ENEMY_STATES = ["idle", "walk", "run", "attack", "hit", "death"]
+# Missions whose story interrupts play at a kill count and brings in a wave of extra enemies.
+STORY_MISSIONS = {
+    4: (2, "Radio chatter: the machines you wrecked were only scouts. A second squad is rolling in "
+           "from the docks. Hold the street!"),
+    10: (2, "The factory alarms are howling. Reinforcements are climbing out of the smoke, and they "
+            "know your face now."),
+    16: (2, "You've drawn them out of hiding. Their last reserve is coming for you. Finish this."),
+}
+WAVE_SIZE = 2
+LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and the story
+
+
+def briefing(n):
+    return (f"Mission {n}: destroy exactly {kill_target(n)} enemy machines within "
+            f"{mission_time(n) // 60}:{mission_time(n) % 60:02d}." +
+            (" Find the key on the way." if n in {2, 7, 14, 20} else "") +
+            (" Free the prisoner from the cage." if n in CAGE_MISSIONS else ""))
 
 
 def kill_target(n):
@@ -49,12 +70,16 @@ def group(name, children, active=True, tag=None, components=()):
     return o
 
 
-def sound(name, clip, loop=False, tag=None, play_on_start=False, length=1.0):
+def sound(name, clip, loop=False, tag=None, play_on_start=False, length=1.0, components=()):
     o = {"name": name, "components": [{"type": "SoundSource", "clip": clip, "loop": loop,
-                                        "playOnStart": play_on_start, "length": length}]}
+                                        "playOnStart": play_on_start, "length": length}] + list(components)}
     if tag:
         o["tag"] = tag
     return o
+
+
+def image(name, picture, active=True):
+    return {"name": name, "active": active, "components": [{"type": "Image", "picture": picture}]}
 
 
 def hud():
@@ -81,7 +106,15 @@ def hud():
         {"name": "loading_circle", "active": False, "components": [{"type": "Image", "picture": "spinner"}]},
         group("Instruction_Pannel", [
             text("Instruction", "Kill exactly the number of enemies the mission asks for before the time runs out."),
+            {"name": "Briefing", "components": [
+                {"type": "Text", "text": ""},
+                {"type": "MissonStatements", "missionStatements": [briefing(n) for n in range(1, MISSIONS + 1)],
+                 "letterPause": LETTER_PAUSE, "tik": "tik"}]},
             button("Continue", "Continue"),
+        ], active=False),
+        group("story_canvas", [
+            text("story_statement_text", ""),
+            button("story_continue", "story_continue", target="Canvas"),
         ], active=False),
         group("canvas_Pause", [button("resume", "resume"), button("home", "home"), button("Restart", "Restart"),
                                button("exit", "exit")], active=False),
@@ -89,9 +122,14 @@ def hud():
                                 button("Rate_now", "Rate_now")], active=False),
         group("canvas_MC", [text("Score_Gain", "0"), button("Next_Level", "Next_Level"),
                             button("ResetScene", "ResetScene"), button("home", "home"),
-                            button("LevelComplete", "LevelComplete", target="Canvas/canvas_MC")],
-              active=False, components=[{"type": "missionComplete"}]),
-    ])
+                            button("LevelComplete", "LevelComplete", target="Canvas/canvas_MC"),
+                            text("Result", "MISSION COMPLETE", active=False), image("score", "coins", active=False),
+                            image("B1", "star", active=False), image("B2", "star", active=False),
+                            image("B3", "star", active=False)],
+              active=False, components=[{"type": "missionComplete"}, {
+                  "type": "canvas_setting", "Result": "Canvas/canvas_MC/Result", "score": "Canvas/canvas_MC/score",
+                  "B1": "Canvas/canvas_MC/B1", "B2": "Canvas/canvas_MC/B2", "B3": "Canvas/canvas_MC/B3"}]),
+    ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
 
 
 def hero(i):
@@ -111,8 +149,20 @@ def hero(i):
     }
 
 
-def enemy(n, k, x, z):
-    return {"name": f"Enemy{n}_{k}", "template": "Enemy", "position": [x, 0, z]}
+def enemy(n, k, x, z, prefix="Enemy"):
+    return {"name": f"{prefix}{n}_{k}", "template": "Enemy", "position": [x, 0, z]}
+
+
+def story(n):
+    kills, statement = STORY_MISSIONS[n]
+    wave = {"name": f"Wave{n}", "active": False,
+            "children": [enemy(n, k, 10 + 5 * k, 45, prefix="Wave") for k in range(1, WAVE_SIZE + 1)]}
+    popup = {"name": "Story", "components": [{
+        "type": "Story", "story_canvas": "Canvas/story_canvas", "mobile_control": "Canvas/mobile_control",
+        "story_statement_text": "Canvas/story_canvas/story_statement_text", "tik": "tik",
+        "missionStatements": statement, "story_start_on_enemies": kills, "new_enemies_on": f"Level{n}/Wave{n}",
+        "letterPause": LETTER_PAUSE}]}
+    return [wave, popup]
 
 
 def level(n):
@@ -126,6 +176,8 @@ def level(n):
         children.append({"name": f"Prisoner{n}", "position": [20, 0, 20],
                          "components": [{"type": "Animator", "states": ["idle", "Victory11"]}]})
         components.append({"type": "door_check", "prisoner": f"Level{n}/Prisoner{n}", "Cage": f"Level{n}/Cage{n}"})
+    if n in STORY_MISSIONS:
+        children += story(n)
     return {"name": f"Level{n}", "active": False, "components": components, "children": children}
 
 
@@ -163,7 +215,11 @@ def scene():
             {"type": "dec_health"}]}],
     }
     objects = [
-        sound("BG_Sound", "music_city", loop=True, tag="BG_Sound", play_on_start=True),
+        # The menu's music, kept across loads, takes its place when the game came through the menus.
+        sound("BG_Sound", "music_city", loop=True, tag="BG_Sound", play_on_start=True,
+              components=[{"type": "Dontdestroyonload_sound"}]),
+        # The promotion's full-screen interstitial lives on this object.
+        {"name": "Interstitial"},
         controller(),
         hud(),
         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1000, 1, 1000]}]},
@@ -171,6 +227,7 @@ def scene():
         {"name": "particles", "active": False},
         sound("win_sound", "win", length=2.5),
         sound("fail_sound", "fail", length=2.0),
+        sound("tik", "typewriter_click", length=0.05),
         {"name": "HealthPickup1", "position": [8, 1, 12], "components": [
             {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"}]},
     ]
@@ -180,5 +237,8 @@ def scene():
 
 
 if __name__ == "__main__":
-    json.dump(scene(), sys.stdout, indent=1)
+    main = scene()
+    main_scene_city.add_city(main, MISSIONS)
+    scene_art.add_art(main)
+    json.dump(main, sys.stdout, indent=1)
     sys.stdout.write("\n")

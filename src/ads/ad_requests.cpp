@@ -1,25 +1,27 @@
 #include "ads/ad_requests.h"
 
-#include <string>
-
-#include "platform/runtime.h"
-#include "platform/scene.h"
+#include "ads/InterstitialAds.h"
+#include "ads/orvaAdManager.h"
+#include "promo/Tiv_Ads.h"
 
 namespace game::ads {
 
-namespace {
-// Until the ad manager's components exist the request can only be noted.
-void request(iron::Scene& scene, const char* what) {
-  if (!scene.find("AdsManager")) {
-    scene.runtime().log(std::string("AdsManager missing: ") + what + " not shown");
-    return;
-  }
-  scene.runtime().log(std::string("AdsManager has no ") + what + " placement yet");
+void show_video(iron::Scene& scene) {
+  if (auto* manager = on_ads_manager<orvaAdManager>(scene)) manager->ShowAd();
 }
-}  // namespace
 
-void show_video(iron::Scene& scene) { request(scene, "video ad"); }
-void show_rewarded(iron::Scene& scene) { request(scene, "rewarded video"); }
-void show_interstitial(iron::Scene& scene) { request(scene, "interstitial"); }
+void show_rewarded(iron::Scene& scene) {
+  if (auto* manager = on_ads_manager<orvaAdManager>(scene)) manager->ShowRewardedAd();
+}
+
+void show_interstitial(iron::Scene& scene) {
+  if (auto* interstitials = on_ads_manager<InterstitialAds>(scene)) interstitials->ShowInterstitial();
+}
+
+void show_promotional_interstitial(iron::Scene& scene) {
+  iron::SceneObject* holder = scene.find("Interstitial");
+  if (!holder) return;
+  if (auto* promotion = holder->get<Tiv_Ads>()) promotion->ShowInterstitial();
+}
 
 }  // namespace game::ads

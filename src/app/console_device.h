@@ -17,6 +17,7 @@ class ConsoleDevice final : public iron::RecordingDevice {
       case Entry::Kind::kLog: out_ << "log: " << text << '\n'; break;
       case Entry::Kind::kUrl: out_ << "url: " << text << '\n'; break;
       case Entry::Kind::kQuit: out_ << "quit\n"; break;
+      case Entry::Kind::kAd: out_ << "ad: " << text << '\n'; break;
       case Entry::Kind::kSleepTimeout: break;
     }
     RecordingDevice::record(kind, std::move(text));

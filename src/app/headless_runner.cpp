@@ -18,14 +18,21 @@ int fail(std::ostream& err, long line, const std::string& message) {
 }
 }  // namespace
 
-int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-  const auto store_path = options.store.value_or(iron::default_store_path());
+iron::RuntimeConfig runtime_config(const HeadlessOptions& options, const std::filesystem::path& store_path,
+                                   std::ostream& err) {
   iron::RuntimeConfig config;
   config.assets = options.assets;
   config.seed = options.seed;
   read_settings_file(options.assets / "settings.json", config.settings, err);
   read_settings_file(store_path.parent_path() / "settings.json", config.settings, err);
+  read_settings_file(options.ads_config.value_or(store_path.parent_path() / "ads.json"), config.settings, err);
   config.settings.insert(config.settings.end(), options.settings.begin(), options.settings.end());
+  return config;
+}
+
+int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  const auto store_path = options.store.value_or(iron::default_store_path());
+  const iron::RuntimeConfig config = runtime_config(options, store_path, err);
 
   std::ifstream file;
   std::istream* script = &std::cin;
@@ -40,20 +47,24 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
     ScriptConsole console(runtime, out, options.fps);
     runtime.load_scene_now(options.scene.value_or(runtime.build_order().front()));
     out.flush();
-    long number = 0;
-    for (std::string line; !console.finished() && std::getline(*script, line);) {
-      ++number;
-      try {
-        console.execute(line);
-      } catch (const CommandError& e) {
-        return fail(err, number, e.what());
-      } catch (const iron::SceneError& e) {
-        return fail(err, number, e.what());
-      }
-      out.flush();
-    }
+    return run_script(console, *script, out, err);
   } catch (const iron::SceneError& e) {
     return fail(err, 0, e.what());
+  }
+}
+
+int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err) {
+  long number = 0;
+  for (std::string line; !console.finished() && std::getline(script, line);) {
+    ++number;
+    try {
+      console.execute(line);
+    } catch (const CommandError& e) {
+      return fail(err, number, e.what());
+    } catch (const iron::SceneError& e) {
+      return fail(err, number, e.what());
+    }
+    out.flush();
   }
   return 0;
 }

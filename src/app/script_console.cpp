@@ -1,18 +1,23 @@
 #include "app/script_console.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "combat/EnemyCharacter.h"
+#include "kits/ads/ad_networks.h"
 #include "kits/character/enemy_ai.h"
 #include "kits/character/hero_controller.h"
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -83,7 +88,12 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
 bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
 
 void ScriptConsole::run_frames(long count) {
-  for (long i = 0; i < count && !finished(); ++i) runtime_.run_frame(frame_seconds_);
+  for (long i = 0; i < count && !finished(); ++i) {
+    if (window_)
+      window_->run_frame(frame_seconds_);
+    else
+      runtime_.run_frame(frame_seconds_);
+  }
 }
 
 iron::SceneObject& ScriptConsole::find_active(const std::string& name) const {
@@ -124,6 +134,13 @@ void ScriptConsole::execute(const std::string& line) {
       {"state", 0, "state", &ScriptConsole::state},
       {"count", 1, "count <name>", &ScriptConsole::count},
       {"volume", 0, "volume", &ScriptConsole::volume},
+      {"ads", 2, "ads <network>.<placement> <behaviour>", &ScriptConsole::ads},
+      {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot},
+      {"perf", 0, "perf", &ScriptConsole::perf},
+      {"axis", 3, "axis <name> <x> <y>", &ScriptConsole::axis},
+      {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold},
+      {"select", 1, "select <name>", &ScriptConsole::select},
+      {"net", 1, "net on|off|wait", &ScriptConsole::net},
   };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
@@ -151,6 +168,14 @@ void ScriptConsole::count(const Args& a) {
 }
 
 void ScriptConsole::volume(const Args&) { out_ << "volume " << format_number(runtime_.listener_volume()) << '\n'; }
+
+void ScriptConsole::ads(const Args& a) {
+  const auto behaviour = kit::parse_ad_behaviour(a[2]);
+  if (!behaviour) throw CommandError("unknown ad behaviour " + a[2] + " (ready, skip, fail-show or no-fill)");
+  if (!kit::AdNetworks::of(runtime_).set_behaviour(a[1], *behaviour))
+    throw CommandError("unknown ad placement " + a[1] +
+                       " (first.default, first.rewardedVideo, second.banner, second.interstitial or second.rewarded)");
+}
 
 void ScriptConsole::click(const Args& a) {
   auto* button = find_active(a[1]).get<iron::Button>();
@@ -186,8 +211,12 @@ void ScriptConsole::show(const Args& a) {
   iron::SceneObject& o = find_preferring_active(a[1]);
   out_ << "show " << a[1] << " active=" << o.active_in_hierarchy();
   if (auto* t = o.get<iron::Text>()) out_ << " text=" << quote_text(t->text);
-  if (auto* i = o.get<iron::Image>()) out_ << " image=" << i->enabled() << " fill=" << format_number(i->fill());
+  if (auto* i = o.get<iron::Image>()) {
+    out_ << " image=" << i->enabled() << " fill=" << format_number(i->fill());
+    if (i->sprite) out_ << " sprite=" << format_number(i->sprite->width) << "x" << format_number(i->sprite->height);
+  }
   if (auto* b = o.get<iron::Button>()) out_ << " pressable=" << b->pressable;
+  if (auto* v = o.get<iron::ScrollView>()) out_ << " scroll=" << format_number(v->position());
   if (auto* h = o.get<kit::HeroController>()) out_ << " health=" << format_number(h->health);
   if (auto* e = o.get<kit::EnemyAI>()) out_ << " health=" << format_number(e->health);
   const iron::Vec3 p = o.position();
@@ -224,6 +253,54 @@ void ScriptConsole::state(const Args&) {
        << " time_run=" << vGameController::time_run.get() << " Mission=" << vGameController::Mission.get()
        << " key=" << vGameController::key.get() << " timescale=" << format_number(runtime_.clock().time_scale())
        << '\n';
+}
+
+void ScriptConsole::screenshot(const Args& a) {
+  if (!window_) throw CommandError("screenshot needs the window; this run is headless");
+  window_->screenshot(a[1]);
+}
+
+void ScriptConsole::perf(const Args&) {
+  if (!window_) throw CommandError("perf needs the window; this run is headless");
+  out_ << "perf frame_ms=" << format_number(window_->frame_ms()) << " draw_calls=" << window_->draw_calls() << '\n';
+}
+
+void ScriptConsole::axis(const Args& a) {
+  auto* stick = find_preferring_active(a[1]).get<iron::Joystick>();
+  if (!stick) throw CommandError(a[1] + " is not a joystick");
+  const double x = parse_number(a[2]);
+  const double y = parse_number(a[3]);
+  if (std::abs(x) > 1 || std::abs(y) > 1) throw CommandError("joystick axes are -1 … 1");
+  stick->set_axis(static_cast<float>(x), static_cast<float>(y));
+}
+
+void ScriptConsole::hold(const Args& a) {
+  auto* button = find_preferring_active(a[1]).get<iron::HoldButton>();
+  if (!button) throw CommandError(a[1] + " is not a held button");
+  button->set_held(parse_integer(a[2], 0, 1) == 1);
+}
+
+void ScriptConsole::select(const Args& a) { runtime_.set_selected_ui(find_preferring_active(a[1]).ref()); }
+
+void ScriptConsole::net(const Args& a) {
+  iron::HttpClient& client = iron::http(runtime_);
+  if (a[1] == "on" || a[1] == "off") {
+    client.force_reachability(a[1] == "on");
+    return;
+  }
+  if (a[1] != "wait") throw CommandError("usage: net on|off|wait");
+  // Frames of no game time until every transfer is done: the network runs in real time, the
+  // script in game time, and this is where a script syncs the two.
+  constexpr auto kPatience = std::chrono::seconds(10);
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (client.in_flight() > 0 && !finished()) {
+    if (std::chrono::steady_clock::now() > give_up) throw CommandError("the network is still busy after 10 s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (window_)
+      window_->run_frame(0.0);
+    else
+      runtime_.run_frame(0.0);
+  }
 }
 
 }  // namespace app

@@ -22,6 +22,21 @@ class CommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// The window the console runs in, when there is one: it runs each frame with its input and
+/// drawing, and serves the commands that need a picture.
+class ConsoleWindow {
+ public:
+  virtual ~ConsoleWindow() = default;
+  /// One frame of `seconds` of real time: input, update, drawing, presenting.
+  virtual void run_frame(double seconds) = 0;
+  /// Writes the current frame as a PNG file; throws CommandError when it can't.
+  virtual void screenshot(const std::string& file) = 0;
+  /// Mean wall-clock milliseconds per frame (update and draw, GPU finished) over the last second.
+  virtual double frame_ms() const = 0;
+  /// Draw calls of the last frame.
+  virtual int draw_calls() const = 0;
+};
+
 class ScriptConsole {
  public:
   /// Frames advance real time by exactly 1/fps each.
@@ -31,6 +46,8 @@ class ScriptConsole {
   void execute(const std::string& line);
   /// The game asked to quit; the runner stops.
   bool finished() const;
+  /// Runs the frames in `window` from now on (nullptr: headless, the default).
+  void set_window(ConsoleWindow* window) { window_ = window; }
 
   // The commands; each gets the words of its line, already checked for their number.
   using Args = std::vector<std::string>;
@@ -48,6 +65,13 @@ class ScriptConsole {
   void state(const Args& a);
   void count(const Args& a);
   void volume(const Args& a);
+  void ads(const Args& a);
+  void screenshot(const Args& a);
+  void perf(const Args& a);
+  void axis(const Args& a);
+  void hold(const Args& a);
+  void select(const Args& a);
+  void net(const Args& a);
 
  private:
   void run_frames(long count);
@@ -58,6 +82,7 @@ class ScriptConsole {
   iron::Runtime& runtime_;
   std::ostream& out_;
   double frame_seconds_;
+  ConsoleWindow* window_ = nullptr;
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
 

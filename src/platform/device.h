@@ -1,6 +1,8 @@
-// The device and application services: debug log, opening store pages, quitting, screen sleep.
+// The device and application services: debug log, opening store pages, quitting, screen sleep,
+// and what the ad networks put on the screen.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +18,16 @@ class Device {
   virtual void quit() = 0;
   /// Seconds of inactivity before the screen may sleep; < 0 keeps it awake.
   virtual void set_screen_sleep_timeout(int seconds) = 0;
+  /// An advertisement came up or ended: "<network>.<placement> shown" or "<network>.<placement>
+  /// <result>". A device that draws the scene already shows the ad's panel and may ignore this.
+  virtual void ad_event(std::string_view /*text*/) {}
 };
 
 /// Records what the game asked of the device; the headless runner prints it as it happens.
 class RecordingDevice : public Device {
  public:
   struct Entry {
-    enum class Kind { kLog, kUrl, kQuit, kSleepTimeout } kind;
+    enum class Kind { kLog, kUrl, kQuit, kSleepTimeout, kAd } kind;
     std::string text;
   };
   void log_line(std::string_view text) override { record(Entry::Kind::kLog, std::string(text)); }
@@ -31,6 +36,7 @@ class RecordingDevice : public Device {
   void set_screen_sleep_timeout(int seconds) override {
     record(Entry::Kind::kSleepTimeout, std::to_string(seconds));
   }
+  void ad_event(std::string_view text) override { record(Entry::Kind::kAd, std::string(text)); }
   const std::vector<Entry>& entries() const { return entries_; }
 
  protected:
@@ -38,6 +44,30 @@ class RecordingDevice : public Device {
 
  private:
   std::vector<Entry> entries_;
+};
+
+/// Debug-log lines written on a thread other than the game's (an SDK's callbacks), kept in order
+/// until the game thread hands them to the device, which is not thread-safe itself.
+class LogQueue {
+ public:
+  /// Any thread.
+  void push(std::string line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  /// Game thread: logs the queued lines in the order they were pushed.
+  void drain_to(Device& device) {
+    std::vector<std::string> lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines.swap(lines_);
+    }
+    for (auto& line : lines) device.log_line(line);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
 };
 
 /// True for absolute http:// and https:// URLs without spaces or control characters: the only

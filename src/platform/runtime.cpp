@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/nav/nav_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/settings_store.h"
 #include "platform/scene_loader.h"
@@ -38,6 +39,7 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<SettingsStore> store, std
       store_(std::move(store)),
       device_(std::move(device)),
       physics_(std::make_unique<PhysicsWorld>()),
+      navigation_(std::make_unique<NavWorld>()),
       random_(config_.seed),
       build_order_(read_build_order(config_.assets)),
       scene_(std::make_unique<Scene>(*this)) {}
@@ -62,6 +64,7 @@ void Runtime::load_scene_now(const std::string& name) {
   if (std::find(build_order_.begin(), build_order_.end(), name) == build_order_.end())
     throw SceneError("scene '" + name + "' is not in the build order");
   scene_->clear_for_load();
+  navigation_->invalidate();  // rebuilt from the new scene's geometry when its agents first move
   active_scene_ = name;
   load_scene_file(*scene_, config_.assets / "scenes" / (name + ".json"));
   scene_loaded_.emit(name);
@@ -89,6 +92,11 @@ void Runtime::quit() {
 
 void Runtime::set_listener_volume(float v) { listener_volume_ = std::clamp(v, 0.0f, 1.0f); }
 
+FrameService& Runtime::add_service(std::unique_ptr<FrameService> service) {
+  services_.push_back(std::move(service));
+  return *services_.back();
+}
+
 void Runtime::run_physics_steps(double scaled_seconds) {
   clock_.physics_accumulator_ += scaled_seconds;
   int steps = 0;
@@ -98,11 +106,14 @@ void Runtime::run_physics_steps(double scaled_seconds) {
     clock_.delta_ = FrameClock::kPhysicsStep;
     scene_->flush_first_frames();
     scene_->run_physics_hooks();
+    navigation_->step(*scene_, FrameClock::kPhysicsStep);
     physics_->step(FrameClock::kPhysicsStep);
   }
 }
 
 void Runtime::run_frame(double real_seconds) {
+  // Services first, so whatever they finished is seen by every hook of this frame.
+  for (auto& s : services_) s->pump();
   apply_pending_load();
   ++clock_.frame_;
   const double scaled = std::max(0.0, real_seconds) * clock_.time_scale_;

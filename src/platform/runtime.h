@@ -17,8 +17,17 @@
 
 namespace iron {
 
+class NavWorld;
 class PhysicsWorld;
 class SettingsStore;
+
+/// An engine service that the runtime owns and drives once per frame (network transfers).
+class FrameService {
+ public:
+  virtual ~FrameService() = default;
+  /// Called at the start of every frame, before any hook; must return without blocking.
+  virtual void pump() = 0;
+};
 
 struct RuntimeConfig {
   /// Folder holding scenes/ (scene files and build.json, the build order).
@@ -40,6 +49,8 @@ class Runtime {
   SettingsStore& store() { return *store_; }
   Device& device() { return *device_; }
   PhysicsWorld& physics() { return *physics_; }
+  /// The navigation mesh of the scene and its agents, stepped before each physics step.
+  NavWorld& navigation() { return *navigation_; }
   std::mt19937& random() { return random_; }
   const RuntimeConfig& config() const { return config_; }
   /// A game setting, or `fallback` when unset.
@@ -74,7 +85,17 @@ class Runtime {
   float listener_volume() const { return listener_volume_; }
   void set_listener_volume(float v);
 
-  /// One frame: pending scene load, physics steps, frame hooks, sequences, after-frame hooks,
+  /// Hands a service to the runtime; it lives until the runtime goes, after the scene.
+  FrameService& add_service(std::unique_ptr<FrameService> service);
+  /// The first service of type T, or nullptr.
+  template <class T>
+  T* service() const {
+    for (auto& s : services_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// One frame: services, pending scene load, physics steps, frame hooks, sequences, after-frame hooks,
   /// destruction. `real_seconds` is scaled by the time scale.
   void run_frame(double real_seconds);
 
@@ -86,6 +107,7 @@ class Runtime {
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavWorld> navigation_;
   FrameClock clock_;
   std::mt19937 random_;
   std::vector<std::string> build_order_;
@@ -95,6 +117,7 @@ class Runtime {
   ObjRef selected_ui_;
   float listener_volume_ = 1.0f;
   bool quit_requested_ = false;
+  std::vector<std::unique_ptr<FrameService>> services_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while the services it uses still exist
 };
 

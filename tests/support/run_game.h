@@ -53,13 +53,15 @@ inline std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
-/// Runs `ironpolis --headless <args>` with `script` as its script file, in `dir`.
-inline GameRun run_game(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
+/// Runs `ironpolis <args>` with `script` as its script file, in `dir`, with `environment` added
+/// to the child's environment.
+inline GameRun run_binary(const TempDir& dir, const std::string& script, std::vector<std::string> args,
+                          const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const auto script_file = dir.path() / "script.txt";
   const auto out_file = dir.path() / "out.txt";
   const auto err_file = dir.path() / "err.txt";
   std::ofstream(script_file) << script;
-  std::vector<std::string> argv_strings = {IRONPOLIS_BINARY, "--headless", "--script", script_file.string()};
+  std::vector<std::string> argv_strings = {IRONPOLIS_BINARY, "--script", script_file.string()};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_strings) argv.push_back(a.data());
@@ -68,6 +70,7 @@ inline GameRun run_game(const TempDir& dir, const std::string& script, std::vect
   const pid_t pid = fork();
   if (pid == 0) {
     if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr)) _exit(126);
+    for (auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -78,6 +81,12 @@ inline GameRun run_game(const TempDir& dir, const std::string& script, std::vect
   run.out = read_file(out_file);
   run.err = read_file(err_file);
   return run;
+}
+
+/// Runs `ironpolis --headless <args>` with `script` as its script file, in `dir`.
+inline GameRun run_game(const TempDir& dir, const std::string& script, std::vector<std::string> args) {
+  args.insert(args.begin(), "--headless");
+  return run_binary(dir, script, std::move(args));
 }
 
 }  // namespace testing_support

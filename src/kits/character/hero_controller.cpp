@@ -1,9 +1,24 @@
 #include "kits/character/hero_controller.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "kits/character/enemy_ai.h"
 #include "platform/animation/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace kit {
+
+namespace {
+// The ray starts this far above the feet so it never begins inside the ground.
+constexpr float kProbeLift = 0.3f;
+
+iron::Vec3 flat(iron::Vec3 v) { return {v.x, 0.0f, v.z}; }
+iron::Quat heading_towards(iron::Vec3 direction) { return glm::angleAxis(std::atan2(direction.x, direction.z), iron::kUp); }
+}  // namespace
 
 void HeroController::set_states(bool grounded, bool sprinting, bool flying) {
   grounded_ = grounded;
@@ -19,12 +34,121 @@ void HeroController::damage(float amount) {
 void HeroController::check_death() {
   if (dead_ || health > 0) return;
   dead_ = true;
-  if (auto* anim = object().get_in_children<iron::Animator>(true)) anim->play("death");
+  sprinting_ = false;
+  if (body_) body_->set_velocity({0, body_->velocity().y, 0});
+  play("death");
   died_.emit(object());
 }
 
-void HeroController::on_physics_step() { check_death(); }
+void HeroController::play(const char* state) {
+  if (auto* anim = object().get_in_children<iron::Animator>(true)) anim->play(state);
+}
+
+void HeroController::on_first_frame() {
+  // A kinematic body is moved by whoever animates it; the locomotion needs a simulated one.
+  body_ = object().get<iron::RigidBody>();
+  if (body_ && body_->kinematic) body_ = nullptr;
+  for (auto& c : object().components())
+    if (auto* col = dynamic_cast<iron::Collider*>(c.get()); col && !col->trigger) shape_ = col;
+}
+
+void HeroController::on_physics_step() {
+  check_death();
+  if (!body_) return;
+  probe_ground();
+  move(runtime().clock().delta());
+}
+
 void HeroController::on_frame() { check_death(); }
+
+void HeroController::probe_ground() {
+  const iron::Vec3 feet = object().position();
+  const auto hit = runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
+  // Rising from a jump or lift-off: still near the ground, but not standing on it.
+  grounded_ = hit.has_value() && body_->velocity().y <= 0.5f;
+}
+
+void HeroController::move(float) {
+  if (!move_stick)
+    if (auto* o = scene().find_with_tag("joy1"))
+      if (auto* stick = o->get<iron::Joystick>()) move_stick = stick->ref<iron::Joystick>();
+  iron::Vec3 v = body_->velocity();
+  if (dead_) {
+    body_->set_velocity({0, flying_ ? 0 : v.y, 0});
+    return;
+  }
+  iron::Vec3 forward = view ? flat(view->forward()) : iron::kForward;
+  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : iron::kForward;
+  const iron::Vec3 right = glm::cross(iron::kUp, forward);
+  const iron::Vec3 stick = move_stick ? forward * move_stick->y() + right * move_stick->x() : iron::Vec3(0.0f);
+  const bool moving = glm::length(stick) > 0.05f;
+  sprinting_ = moving && !flying_ && sprint_control && sprint_control->held();
+  const float speed = flying_ ? fly_speed : sprinting_ ? sprint_speed : walk_speed;
+  v.x = stick.x * speed;
+  v.z = stick.z * speed;
+  if (flying_) {
+    const float up = (fly_up_control && fly_up_control->held() ? 1.0f : 0.0f) -
+                     (fly_down_control && fly_down_control->held() ? 1.0f : 0.0f);
+    v.y = up * climb_speed;
+  }
+  body_->set_gravity(!flying_);
+  body_->set_velocity(v);
+  if (moving) object().set_rotation(heading_towards(stick));
+  const char* pose = flying_ ? "fly" : !moving ? "idle" : sprinting_ ? "run" : "walk";
+  // A strike's swing plays out before standing or walking takes over again.
+  const bool swinging = runtime().clock().game_time() < next_strike_;
+  if (!swinging && std::strcmp(pose, pose_) != 0) {
+    pose_ = pose;
+    play(pose);
+  }
+}
+
+void HeroController::Jump() {
+  if (!can_act() || !body_ || !grounded_ || flying_) return;
+  iron::Vec3 v = body_->velocity();
+  v.y = jump_speed;
+  body_->set_velocity(v);
+  grounded_ = false;
+}
+
+void HeroController::Fly() {
+  if (!can_act()) return;
+  flying_ = !flying_;
+  if (body_) {
+    body_->set_gravity(!flying_);
+    if (flying_) body_->set_velocity(flat(body_->velocity()));
+  }
+}
+
+EnemyAI* HeroController::melee_target() const {
+  EnemyAI* best = nullptr;
+  float best_distance = melee_reach;
+  const iron::Vec3 here = object().position();
+  for (auto& o : scene().objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    auto* enemy = o->get<EnemyAI>();
+    if (!enemy || !enemy->is_live() || enemy->dead || enemy->health <= 0) continue;
+    const float d = glm::length(flat(o->position() - here));
+    if (d <= best_distance) {
+      best_distance = d;
+      best = enemy;
+    }
+  }
+  return best;
+}
+
+void HeroController::Attack() {
+  const double now = runtime().clock().game_time();
+  if (!can_act() || now < next_strike_) return;
+  next_strike_ = now + melee_interval;
+  play("attack");
+  pose_ = "attack";
+  EnemyAI* target = melee_target();
+  if (!target) return;
+  const iron::Vec3 to = flat(target->object().position() - object().position());
+  if (glm::length(to) > 1e-4f) object().set_rotation(heading_towards(to));
+  target->damage(melee_damage);
+}
 
 IRON_COMPONENT(HeroController);
 

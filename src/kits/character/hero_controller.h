@@ -1,17 +1,45 @@
-// Character kit: the player's robot. Health and death, and the grounded / sprinting / flying
-// states the game reads. Locomotion, jumping, flight and melee plug in here.
+// Character kit: the player's robot. Health and death; walking and sprinting by the movement stick
+// relative to the view, jumping, flight (gravity off, up and down on held buttons), grounded
+// detection by a ray, and a melee strike that turns to the nearest living enemy within reach.
 #pragma once
 
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/ref.h"
 #include "platform/signal.h"
+#include "platform/ui/controls.h"
+
+namespace iron {
+class RigidBody;
+class Collider;
+}
 
 namespace kit {
+
+class EnemyAI;
 
 class HeroController : public iron::Component {
  public:
   float health = 100.0f;      ///< current health; no lower bound
   float max_health = 100.0f;  ///< health the hero starts with and heals up to
+
+  // Locomotion, all set in the scene. Speeds in m/s.
+  float walk_speed = 6.0f;
+  float sprint_speed = 12.0f;
+  float fly_speed = 10.0f;
+  float climb_speed = 6.0f;    ///< vertical speed of fly up / fly down
+  float jump_speed = 7.0f;     ///< upward speed given by a jump
+  float ground_probe = 0.25f;  ///< metres below the feet that still count as standing
+  float melee_damage = 20.0f;
+  float melee_reach = 3.0f;    ///< metres, horizontal, from the hero's origin to the enemy's
+  float melee_interval = 0.4f; ///< seconds between two strikes
+  /// The movement stick; the object tagged "joy1" when unset.
+  iron::Ref<iron::Joystick> move_stick;
+  iron::Ref<iron::HoldButton> sprint_control;
+  iron::Ref<iron::HoldButton> fly_up_control;
+  iron::Ref<iron::HoldButton> fly_down_control;
+  /// Movement is relative to this object's heading (the camera); world axes when empty.
+  iron::ObjRef view;
 
   /// Raised once, in the step or frame in which health first reaches 0 or less, with the hero's object.
   iron::Signal<iron::SceneObject&>& died() { return died_; }
@@ -20,18 +48,45 @@ class HeroController : public iron::Component {
   bool grounded() const { return grounded_; }
   bool sprinting() const { return sprinting_; }
   bool flying() const { return flying_; }
-  /// Set by the locomotion (and by tests that stand in for it).
+  /// Set by the locomotion (and by tests of a hero without a body, which has no locomotion).
   void set_states(bool grounded, bool sprinting, bool flying);
 
   /// Takes `amount` off the health (negative heals).
   void damage(float amount);
 
+  // Buttons; they act only on a live, living hero.
+  /// Strikes the nearest living enemy within reach, turning the hero to it; a swing at the air
+  /// without one.
+  void Attack();
+  void Jump();
+  /// Toggles flight.
+  void Fly();
+
+  void on_first_frame() override;
   void on_physics_step() override;
   void on_frame() override;
 
   template <class C>
   static void declare_kit_fields(iron::Fields<C>& f) {
-    f.field("health", &HeroController::health).field("maxHealth", &HeroController::max_health);
+    f.field("health", &HeroController::health)
+        .field("maxHealth", &HeroController::max_health)
+        .field("walkSpeed", &HeroController::walk_speed)
+        .field("sprintSpeed", &HeroController::sprint_speed)
+        .field("flySpeed", &HeroController::fly_speed)
+        .field("climbSpeed", &HeroController::climb_speed)
+        .field("jumpSpeed", &HeroController::jump_speed)
+        .field("groundProbe", &HeroController::ground_probe)
+        .field("meleeDamage", &HeroController::melee_damage)
+        .field("meleeReach", &HeroController::melee_reach)
+        .field("meleeInterval", &HeroController::melee_interval)
+        .field("moveStick", &HeroController::move_stick)
+        .field("sprintControl", &HeroController::sprint_control)
+        .field("flyUpControl", &HeroController::fly_up_control)
+        .field("flyDownControl", &HeroController::fly_down_control)
+        .field("view", &HeroController::view)
+        .op("Attack", &HeroController::Attack)
+        .op("Jump", &HeroController::Jump)
+        .op("Fly", &HeroController::Fly);
   }
   static void declare(iron::Fields<HeroController>& f) { declare_kit_fields(f); }
 
@@ -40,7 +95,18 @@ class HeroController : public iron::Component {
   void check_death();
 
  private:
+  bool can_act() const { return is_live() && !dead_; }
+  void move(float dt);
+  void probe_ground();
+  /// The nearest living, active enemy within melee reach, or nullptr.
+  EnemyAI* melee_target() const;
+  void play(const char* state);
+
   iron::Signal<iron::SceneObject&> died_;
+  iron::RigidBody* body_ = nullptr;  // dynamic, on this object; without one there is no locomotion
+  iron::Collider* shape_ = nullptr;  // the solid collider the ground ray ignores
+  const char* pose_ = "";            // the last locomotion state played
+  double next_strike_ = 0.0;         // game time of the next allowed strike
   bool dead_ = false;
   bool grounded_ = true;
   bool sprinting_ = false;

@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
+#include "platform/image/picture.h"
 
 namespace iron {
 
@@ -18,7 +19,9 @@ class Text : public Component {
 /// A picture; disabling the component hides it.
 class Image : public Component {
  public:
-  std::string picture;  ///< picture asset name, or a texture made at run time
+  std::string picture;  ///< picture asset name
+  /// A picture made at run time (a downloaded image); shown instead of `picture` when set.
+  PictureRef sprite;
   float fill() const { return fill_; }
   /// Part of the picture shown, clamped to 0 … 1.
   void set_fill(float fraction);

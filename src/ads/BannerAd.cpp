@@ -1,0 +1,30 @@
+#include "ads/BannerAd.h"
+
+#include "platform/runtime.h"
+
+namespace game {
+
+void BannerAd::declare(iron::Fields<BannerAd>& f) {
+  f.field("adUnitId", &BannerAd::adUnitId).field("Appid", &BannerAd::Appid);
+}
+
+void BannerAd::on_first_frame() {
+  if (Appid.empty()) Appid = runtime().setting("ad_second_app_id");
+  if (adUnitId.empty()) adUnitId = runtime().setting("ad_second_banner_unit");
+  kit::DisplayAdNetwork::of(runtime()).initialize(Appid);
+  if (showBanner) RequestBanner();
+}
+
+void BannerAd::RequestBanner() {
+  kit::BannerView view(runtime(), adUnitId, kit::AdSize::kBanner, kit::AdPosition::kTop);
+  bannerView = view;
+  view.load_ad(kit::AdRequest::Builder().build());
+}
+
+void BannerAd::DestroyBanner() {
+  if (std::optional<kit::BannerView> view = bannerView.get()) view->destroy();
+}
+
+IRON_COMPONENT(BannerAd);
+
+}  // namespace game

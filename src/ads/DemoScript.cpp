@@ -1,0 +1,24 @@
+#include "ads/DemoScript.h"
+
+#include "ads/RewardedVideo.h"
+#include "ads/ad_requests.h"
+
+namespace game {
+
+void DemoScript::declare(iron::Fields<DemoScript>& f) {
+  f.op("CallInterstitialAd", &DemoScript::CallInterstitialAd)
+      .op("CallRewardedAd", &DemoScript::CallRewardedAd)
+      .op("CallOrvaAd", &DemoScript::CallOrvaAd);
+}
+
+void DemoScript::CallInterstitialAd() { ads::show_interstitial(scene()); }
+
+void DemoScript::CallRewardedAd() {
+  if (auto* video = ads::on_ads_manager<RewardedVideo>(scene())) video->ShowRewardedVideo();
+}
+
+void DemoScript::CallOrvaAd() { ads::show_video(scene()); }
+
+IRON_COMPONENT(DemoScript);
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The game in a window: the real frame loop with drawing and the player's input, or a script run
+// frame by frame in the window.
+#pragma once
+
+#include <iosfwd>
+
+#include "app/headless_runner.h"
+
+namespace app {
+
+struct WindowRunOptions {
+  HeadlessOptions game;
+  /// Frames advance by exactly 1/fps (as headless) instead of the wall-clock time they took.
+  bool fixed_fps = false;
+  /// No script: the player plays until the window closes or the game quits.
+  bool play = true;
+};
+
+/// The exit code of the run, or nothing when no window can be opened (no display); `err` then
+/// holds why, and nothing of the game has run.
+std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace app

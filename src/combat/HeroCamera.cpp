@@ -1,0 +1,19 @@
+#include "combat/HeroCamera.h"
+
+#include "combat/per_hero.h"
+
+namespace game {
+
+void HeroCamera::declare(iron::Fields<HeroCamera>& f) {
+  declare_kit_fields(f);
+  f.field("transformer", &HeroCamera::transformer);
+}
+
+void HeroCamera::on_first_frame() {
+  target = entry_for(transformer, hero_index(runtime()));
+  initialise();
+}
+
+IRON_COMPONENT(HeroCamera);
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "combat/detection.h"
+
+#include "platform/physics/collider.h"
+
+namespace game {
+
+void detection::declare(iron::Fields<detection>& f) {
+  f.field("car_No", &detection::car_No).field("Pick_Button", &detection::Pick_Button);
+}
+
+void detection::on_trigger_stay(iron::Collider& other) {
+  if (other.object().tag() != "Player") return;
+  if (Pick_Button) Pick_Button->set_active(true);
+  current_car_No = car_No;
+  current_car = object().ref();
+}
+
+void detection::on_trigger_exit(iron::Collider&) {
+  if (Pick_Button) Pick_Button->set_active(false);
+}
+
+IRON_COMPONENT(detection);
+
+}  // namespace game

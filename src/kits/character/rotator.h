@@ -1,0 +1,19 @@
+// Character kit: the rotating-object component. Turns its object steadily about its own axes
+// (wheels, fans, radar dishes).
+#pragma once
+
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+
+namespace kit {
+
+class Rotator : public iron::Component {
+ public:
+  /// Degrees per second about the object's own x, y and z axes.
+  iron::Vec3 rate{0.0f, 90.0f, 0.0f};
+  static void declare(iron::Fields<Rotator>& f) { f.field("rate", &Rotator::rate); }
+  void on_frame() override;
+};
+
+}  // namespace kit

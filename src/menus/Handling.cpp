@@ -1,0 +1,87 @@
+#include "menus/Handling.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/settings_store.h"
+
+namespace game {
+
+namespace {
+constexpr int kNeverSleep = -1;
+
+void show(std::initializer_list<iron::ObjRef> objects, bool on) {
+  for (const iron::ObjRef& o : objects)
+    if (o) o->set_active(on);
+}
+}  // namespace
+
+void Handling::declare(iron::Fields<Handling>& f) {
+  f.field("rate_exit_canvas", &Handling::rate_exit_canvas)
+      .field("exit_canvas", &Handling::exit_canvas)
+      .field("VolumeOn", &Handling::VolumeOn)
+      .field("VolumeOff", &Handling::VolumeOff)
+      .field("CP_Pannel", &Handling::CP_Pannel)
+      .field("b_g_img", &Handling::b_g_img)
+      .field("loading_img", &Handling::loading_img)
+      .field("Score", &Handling::Score);
+  f.op("play", &Handling::play)
+      .op("rate_exit", &Handling::rate_exit)
+      .op("rate_yes", &Handling::rate_yes)
+      .op("rate_no_exit", &Handling::rate_no_exit)
+      .op("exit_yes", &Handling::exit_yes)
+      .op("exit_no", &Handling::exit_no)
+      .op("moreapps", &Handling::moreapps)
+      .op("hide_CP_Pannel", &Handling::hide_CP_Pannel)
+      .op("VolumeHandler", &Handling::VolumeHandler);
+}
+
+void Handling::on_first_frame() {
+  runtime().set_screen_sleep_timeout(kNeverSleep);
+  if (Score) Score->text = std::to_string(runtime().store().get_int("Score", 0));
+}
+
+void Handling::on_frame() {
+  const iron::ObjRef bar = loading_img ? loading_img->object().ref() : iron::ObjRef();
+  if (loading_img && loading_img->fill() == 1.0f && need_bar) {
+    show({b_g_img, bar}, false);
+    need_bar = false;
+  } else if (!need_bar) {
+    show({b_g_img, bar}, false);
+  }
+}
+
+void Handling::play() { runtime().load_scene("InappScene"); }
+
+void Handling::rate_exit() { show({rate_exit_canvas}, true); }
+
+void Handling::rate_yes() {
+  show({rate_exit_canvas}, false);
+  runtime().store().set_int("rated", 1);
+  runtime().open_url(runtime().setting("store_url"));
+}
+
+void Handling::rate_no_exit() {
+  show({rate_exit_canvas}, false);
+  show({exit_canvas}, true);
+}
+
+void Handling::exit_yes() { runtime().quit(); }
+
+void Handling::exit_no() { show({exit_canvas}, false); }
+
+void Handling::moreapps() { runtime().open_url(runtime().setting("publisher_url")); }
+
+void Handling::hide_CP_Pannel() { show({CP_Pannel}, false); }
+
+void Handling::VolumeHandler() {
+  show({VolumeOff}, vloume);
+  show({VolumeOn}, !vloume);
+  runtime().set_listener_volume(vloume ? 0.0f : 1.0f);
+  vloume = !vloume;
+}
+
+IRON_COMPONENT(Handling);
+
+}  // namespace game

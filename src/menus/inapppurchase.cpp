@@ -1,0 +1,156 @@
+#include "menus/inapppurchase.h"
+
+#include <initializer_list>
+
+#include "ads/BannerAd.h"
+#include "ads/ad_requests.h"
+#include "platform/animation/animator.h"
+#include "platform/runtime.h"
+#include "platform/settings_store.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kOwned = "SELECT";
+
+template <class T>
+const T* at(const std::vector<T>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void set_active(const iron::ObjRef* o, bool on) {
+  if (o && *o) (*o)->set_active(on);
+}
+
+void show(std::initializer_list<iron::ObjRef> objects, bool on) {
+  for (const iron::ObjRef& o : objects) set_active(&o, on);
+}
+}  // namespace
+
+void inapppurchase::declare(iron::Fields<inapppurchase>& f) {
+  f.field("items", &inapppurchase::items)
+      .field("Car", &inapppurchase::Car)
+      .field("Animations", &inapppurchase::Animations)
+      .field("Prices", &inapppurchase::Prices)
+      .field("price", &inapppurchase::price)
+      .field("TotalCoins", &inapppurchase::TotalCoins)
+      .field("BuyButton", &inapppurchase::BuyButton)
+      .field("PlayButton", &inapppurchase::PlayButton)
+      .field("PlayerPreference", &inapppurchase::PlayerPreference)
+      .field("Buy_canvas", &inapppurchase::Buy_canvas)
+      .field("SceneName", &inapppurchase::SceneName)
+      .field("Lockk", &inapppurchase::Lockk);
+  f.op("NextItem", &inapppurchase::NextItem)
+      .op("PreviousItem", &inapppurchase::PreviousItem)
+      .op("Buy", &inapppurchase::Buy)
+      .op("Play", &inapppurchase::Play)
+      .op("WatchVideo", &inapppurchase::WatchVideo)
+      .op("HideBuy", &inapppurchase::HideBuy)
+      .op("Reset", &inapppurchase::Reset)
+      .op("back", &inapppurchase::back);
+}
+
+std::string inapppurchase::key(int k) const {
+  const iron::ObjRef* item = at(items, k);
+  return item && *item ? "item" + (*item)->name() : std::string();
+}
+
+bool inapppurchase::owned(int k) const {
+  const std::string name = key(k);
+  return !name.empty() && runtime().store().get_int(name, 0) != 0;
+}
+
+void inapppurchase::animate(int k) {
+  const iron::ObjRef* hero = at(items, k);
+  const std::string* state = at(Animations, k);
+  if (!hero || !*hero || !state) return;
+  if (auto* animator = (*hero)->get<iron::Animator>()) animator->play(*state);
+}
+
+void inapppurchase::on_first_frame() {
+  set_active(at(items, 0), true);
+  set_active(at(Car, 0), true);
+  if (price) price->text = kOwned;
+  currentItem = 0;
+  if (const std::string first = key(0); !first.empty()) runtime().store().set_int(first, 1);
+  show({BuyButton}, false);
+  animate(0);
+}
+
+void inapppurchase::on_after_frame() {
+  if (TotalCoins) TotalCoins->text = std::to_string(runtime().store().get_int("Score", 0));
+  show({Lockk}, price && price->text != kOwned);
+}
+
+void inapppurchase::show_item(int k, int j) {
+  const bool is_owned = owned(k);
+  set_active(at(items, j), false);
+  set_active(at(Car, j), false);
+  set_active(at(items, k), true);
+  set_active(at(Car, k), true);
+  animate(k);
+  show({PlayButton}, is_owned);
+  show({BuyButton}, !is_owned);
+  if (!price) return;
+  const int* cost = at(Prices, k);
+  price->text = is_owned ? kOwned : cost ? std::to_string(*cost) : std::string();
+}
+
+void inapppurchase::NextItem() {
+  if (currentItem >= static_cast<int>(items.size()) - 1) return;
+  ++currentItem;
+  show_item(currentItem, currentItem - 1);
+}
+
+void inapppurchase::PreviousItem() {
+  if (currentItem <= 0) return;
+  --currentItem;
+  show_item(currentItem, currentItem + 1);
+}
+
+void inapppurchase::Buy() {
+  iron::SettingsStore& store = runtime().store();
+  const int balance = store.get_int(PlayerPreference, 0);
+  const int* cost = at(Prices, currentItem);
+  if (!cost || balance < *cost) {
+    show({Buy_canvas}, true);
+    return;
+  }
+  if (const std::string name = key(currentItem); !name.empty()) store.set_int(name, 1);
+  store.set_int(PlayerPreference, balance - *cost);
+  show({BuyButton}, false);
+  show({PlayButton}, true);
+  BuyItem = currentItem;
+  if (price) price->text = kOwned;
+}
+
+void inapppurchase::Play() {
+  ads::show_video(scene());
+  runtime().store().set_int("CurrentItemInPlay", owned(currentItem) ? currentItem : BuyItem);
+  runtime().load_scene(SceneName);
+}
+
+void inapppurchase::WatchVideo() {
+  ads::show_rewarded(scene());
+  show({Buy_canvas}, false);
+}
+
+void inapppurchase::HideBuy() {
+  ads::show_interstitial(scene());
+  show({Buy_canvas}, false);
+}
+
+void inapppurchase::Reset() {
+  ads::show_rewarded(scene());
+  runtime().store().delete_all();
+}
+
+void inapppurchase::back() {
+  ads::show_interstitial(scene());
+  BannerAd::showBanner = false;
+  runtime().load_scene("MainMenu");
+}
+
+IRON_COMPONENT(inapppurchase);
+
+}  // namespace game

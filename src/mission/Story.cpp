@@ -1,0 +1,78 @@
+#include "mission/Story.h"
+
+#include "combat/EnemyCharacter.h"
+#include "mission/Story_typing.h"
+#include "mission/story_can_enem_contr.h"
+#include "mission/vGameController.h"
+#include "platform/scene.h"
+
+namespace game {
+
+namespace {
+constexpr double kPanelDelaySeconds = 2.0;
+}  // namespace
+
+void Story::declare(iron::Fields<Story>& f) {
+  f.field("story_canvas", &Story::story_canvas)
+      .field("mobile_control", &Story::mobile_control)
+      .field("story_statement_text", &Story::story_statement_text)
+      .field("tik", &Story::tik)
+      .field("missionStatements", &Story::missionStatements)
+      .field("story_start_on_enemies", &Story::story_start_on_enemies)
+      .field("new_enemies_on", &Story::new_enemies_on)
+      .field("letterPause", &Story::letterPause);
+}
+
+void Story::on_first_frame() {
+  conditiion_checker = true;
+  check = false;
+}
+
+void Story::on_frame() {
+  if (EnemyCharacter::kill == story_start_on_enemies && !check) {
+    start_sequence(story_things());
+    pause_play();
+    check = true;
+  }
+  if (story_can_enem_contr::active_enemies && conditiion_checker) {
+    if (new_enemies_on) new_enemies_on->set_active(true);
+    resume_play();
+    conditiion_checker = false;
+  }
+}
+
+iron::Sequence Story::story_things() {
+  co_await iron::wait_seconds(kPanelDelaySeconds);
+  if (story_canvas) story_canvas->set_active(true);
+  start_sequence(TypeText());
+}
+
+iron::Sequence Story::TypeText() {
+  return type_out(story_statement_text, missionStatements, letterPause, [tik = tik] {
+    if (tik && !story_can_enem_contr::continuehogya) tik->play();
+  });
+}
+
+// The joysticks are looked up by tag after the controls group is hidden, so on a pause they are
+// not found and keep their images: nothing shows them while the group is hidden anyway.
+void Story::pause_play() {
+  vGameController::time_run = false;
+  if (mobile_control) mobile_control->set_active(false);
+  show_joysticks(false);
+}
+
+void Story::resume_play() {
+  vGameController::time_run = true;
+  if (mobile_control) mobile_control->set_active(true);
+  show_joysticks(true);
+}
+
+void Story::show_joysticks(bool on) {
+  for (const char* tag : {"joy1", "joy2"})
+    if (iron::SceneObject* joystick = scene().find_with_tag(tag))
+      if (auto* image = joystick->get<iron::Image>()) image->set_enabled(on);
+}
+
+IRON_COMPONENT(Story);
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// On an enemy: once its health has run out, drops a bonus — but only the first enemy to die after
+// the shared latch was last re-armed.
+#pragma once
+
+#include "kits/character/enemy_ai.h"
+#include "platform/class_wide.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/fields.h"
+
+namespace game {
+
+class Bonus_for_Player : public iron::Component {
+ public:
+  /// Metres above this object where the bonus appears.
+  static constexpr float kDropLift = 0.5f;
+
+  /// The enemy on this object or a parent, found on the first frame; empty without one.
+  iron::Ref<kit::EnemyAI> E_control;
+  /// Tagged "Bonus", with a collider.
+  iron::Template bonus_thing;
+  /// The drop latch shared by every enemy: false armed, true spent. Re-armed by every first frame.
+  static inline iron::ClassWide<bool> onkz{false};
+
+  static void declare(iron::Fields<Bonus_for_Player>& f) { f.field("bonus_thing", &Bonus_for_Player::bonus_thing); }
+  void on_first_frame() override;
+  void on_after_frame() override;
+};
+
+}  // namespace game

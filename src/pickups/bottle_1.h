@@ -1,0 +1,19 @@
+// A bottle: touched by the hero, it brings `power1` (a power button) back and vanishes 0.01 s later.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/fields.h"
+
+namespace game {
+
+class bottle_1 : public iron::Component {
+ public:
+  static constexpr double kRemovalDelay = 0.01;
+  /// Inactive until the hero takes the bottle.
+  iron::ObjRef power1;
+
+  static void declare(iron::Fields<bottle_1>& f) { f.field("power1", &bottle_1::power1); }
+  void on_trigger_enter(iron::Collider& other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "pickups/bottle_2.h"
+
+#include "pickups/objective_zone.h"
+#include "platform/scene.h"
+
+namespace game {
+
+void bottle_2::on_trigger_enter(iron::Collider& other) {
+  if (!is_hero(other)) return;
+  if (power2) power2->set_active(true);
+  scene().destroy_after(object(), kRemovalDelay);
+}
+
+IRON_COMPONENT(bottle_2);
+
+}  // namespace game

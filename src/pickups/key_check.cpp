@@ -1,0 +1,17 @@
+#include "pickups/key_check.h"
+
+#include "mission/vGameController.h"
+#include "pickups/objective_zone.h"
+#include "platform/scene.h"
+
+namespace game {
+
+void key_check::on_trigger_enter(iron::Collider& other) {
+  if (!is_hero(other)) return;
+  vGameController::key = true;
+  scene().destroy(object());
+}
+
+IRON_COMPONENT(key_check);
+
+}  // namespace game

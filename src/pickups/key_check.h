@@ -1,0 +1,13 @@
+// The mission key: touched by the hero, it sets vGameController::key and vanishes.
+#pragma once
+
+#include "platform/component.h"
+
+namespace game {
+
+class key_check : public iron::Component {
+ public:
+  void on_trigger_enter(iron::Collider& other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "pickups/map_get.h"
+
+#include "pickups/objective_zone.h"
+#include "platform/scene.h"
+
+namespace game {
+
+void map_get::on_trigger_enter(iron::Collider& other) {
+  if (!is_hero(other)) return;
+  if (New_Enemies) New_Enemies->set_active(true);
+  scene().destroy(object());
+}
+
+IRON_COMPONENT(map_get);
+
+}  // namespace game

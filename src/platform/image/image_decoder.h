@@ -1,0 +1,27 @@
+// Turning downloaded bytes into textures.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/image/picture.h"
+
+namespace iron {
+
+/// Images with more pixels than this are refused before they are decoded: 16 million pixels
+/// (64 MiB as RGBA) is far beyond any picture a menu shows, and a few bytes of header can claim it.
+inline constexpr std::size_t kMaxImagePixels = std::size_t{4096} * 4096;
+
+/// Decodes a PNG or JPEG into an RGBA texture; nullptr when the bytes are no such image or it
+/// has more than `max_pixels` pixels.
+std::shared_ptr<const Texture> decode_image(std::string_view bytes, std::size_t max_pixels = kMaxImagePixels);
+
+/// The small checked texture that stands in for an image that could not be downloaded or
+/// decoded; one shared instance.
+std::shared_ptr<const Texture> placeholder_texture();
+
+/// decode_image, or the placeholder when that fails.
+std::shared_ptr<const Texture> decode_image_or_placeholder(std::string_view bytes);
+
+}  // namespace iron

@@ -1,0 +1,58 @@
+// The walkable surface of the scene and the crowd of agents moving on it. The mesh is built from
+// the scene's static colliders when a scene loads (or when the first agent needs it); agents are
+// stepped once per physics step.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace iron {
+
+class NavAgent;
+class Scene;
+
+struct NavBuildSettings {
+  float cell_size = 0.4f;       ///< metres, horizontal voxel size
+  float cell_height = 0.2f;     ///< metres
+  float agent_radius = 0.6f;    ///< metres kept clear of walls
+  float agent_height = 2.0f;    ///< metres of headroom
+  float max_climb = 0.5f;       ///< metres of step an agent walks up
+  float max_slope = 45.0f;      ///< degrees
+  float half_extent = 160.0f;   ///< metres around the origin; geometry beyond is left out
+};
+
+class NavWorld {
+ public:
+  NavWorld();
+  NavWorld(const NavWorld&) = delete;
+  NavWorld& operator=(const NavWorld&) = delete;
+  ~NavWorld();
+
+  /// Rebuilds the mesh from the active, enabled, solid colliders of `scene` whose objects have no
+  /// rigid body and no agent (on themselves or a parent). Agents rejoin the new crowd.
+  void build(Scene& scene, const NavBuildSettings& settings = {});
+  /// Forgets the mesh; the next agent that needs it builds it again.
+  void invalidate();
+  bool built() const;
+  /// Polygons of the mesh (0 when nothing walkable was found).
+  int polygon_count() const;
+
+  /// The nearest point of the mesh within `reach` metres (horizontal) / 4 m (vertical) of `p`.
+  std::optional<Vec3> nearest_point(Vec3 p, float reach = 2.0f) const;
+
+  /// Moves every live agent by `seconds` and writes the results to their objects.
+  void step(Scene& scene, float seconds);
+
+  // Used by NavAgent.
+  void add(NavAgent& agent);
+  void remove(NavAgent& agent);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace iron

@@ -1,0 +1,27 @@
+#include "platform/render/environment.h"
+
+#include "platform/scene.h"
+
+namespace iron {
+
+void Environment::declare(Fields<Environment>& f) {
+  f.field("sunDirection", &Environment::sun_direction)
+      .field("sunColour", &Environment::sun_colour)
+      .field("ambient", &Environment::ambient)
+      .field("sky", &Environment::sky)
+      .field("fogStart", &Environment::fog_start)
+      .field("fogEnd", &Environment::fog_end)
+      .field("shadows", &Environment::shadows);
+}
+IRON_COMPONENT(Environment);
+
+const Environment& scene_environment(const Scene& scene) {
+  static const Environment kDefaults;
+  for (auto& o : scene.objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    if (auto* e = o->get<Environment>(); e && e->enabled()) return *e;
+  }
+  return kDefaults;
+}
+
+}  // namespace iron

@@ -1,0 +1,48 @@
+#include "platform/render/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include "platform/render/gl.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/ui_pass.h"
+
+namespace iron {
+
+struct Renderer::Impl {
+  explicit Impl(const RendererOptions& o) : scene(o.shadow_map_size), ui(o.font) {}
+  ScenePass scene;
+  UiPass ui;
+  int draw_calls = 0;
+};
+
+Renderer::Renderer(const RendererOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::draw(const Scene& scene, const UiInput& input, int width, int height) {
+  impl_->draw_calls = impl_->scene.draw(scene, width, height);
+  impl_->draw_calls += impl_->ui.draw(scene, input, width, height);
+}
+
+int Renderer::draw_calls() const { return impl_->draw_calls; }
+void Renderer::finish() const { glFinish(); }
+const std::string& Renderer::font_problem() const { return impl_->ui.font_problem(); }
+
+std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {
+  std::vector<std::uint8_t> rows(std::size_t(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // The framebuffer's first row is the bottom one.
+  std::vector<std::uint8_t> flipped(rows.size());
+  const std::size_t stride = std::size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.begin() + std::ptrdiff_t((height - 1 - y) * stride), stride,
+                flipped.begin() + std::ptrdiff_t(y * stride));
+  return flipped;
+}
+
+bool write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (rgba.size() != std::size_t(width) * height * 4) return false;
+  return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace iron

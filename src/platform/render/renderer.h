@@ -1,0 +1,51 @@
+// Draws a scene as the player sees it: the shapes through the active camera, lit by the scene's
+// sun with its shadows, in its sky and fog, and the UI on top. Needs a current OpenGL 3.3 context
+// (a Window); nothing of the graphics library shows through this header.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iron {
+
+class Scene;
+class UiInput;
+
+struct RendererOptions {
+  std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  int shadow_map_size = 2048;  ///< texels per side
+};
+
+class Renderer {
+ public:
+  /// Throws std::runtime_error when the context lacks what the shaders need. A missing font
+  /// only leaves texts undrawn (see font_problem()).
+  explicit Renderer(const RendererOptions& options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Draws one frame into the current framebuffer of `width` × `height` pixels; `input` tells
+  /// which controls are held down.
+  void draw(const Scene& scene, const UiInput& input, int width, int height);
+  /// Draw calls of the last frame.
+  int draw_calls() const;
+  /// Waits until the GPU has finished the frame.
+  void finish() const;
+  /// The pixels of the last frame drawn, RGBA, top row first (read before presenting).
+  std::vector<std::uint8_t> read_pixels(int width, int height) const;
+  /// Why texts are not drawn, or empty.
+  const std::string& font_problem() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Writes RGBA pixels (top row first) as a PNG file; false when the file can't be written.
+bool write_png(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace iron

@@ -1,0 +1,24 @@
+#include "platform/render/shape.h"
+
+namespace iron {
+
+std::optional<ShapeKind> shape_kind_named(std::string_view name) {
+  static constexpr std::pair<std::string_view, ShapeKind> kNames[] = {
+      {"box", ShapeKind::kBox},           {"sphere", ShapeKind::kSphere}, {"capsule", ShapeKind::kCapsule},
+      {"cylinder", ShapeKind::kCylinder}, {"plane", ShapeKind::kPlane},
+  };
+  for (auto& [n, k] : kNames)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
+void Shape::declare(Fields<Shape>& f) {
+  f.field("shape", &Shape::shape)
+      .field("colour", &Shape::colour)
+      .field("size", &Shape::size)
+      .field("offset", &Shape::offset)
+      .field("texture", &Shape::texture);
+}
+IRON_COMPONENT(Shape);
+
+}  // namespace iron

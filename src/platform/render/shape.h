@@ -1,0 +1,34 @@
+// What an object looks like in the 3D view: one primitive shape with a colour, sized by the
+// object's scale times `size`. Pure data; the renderer reads it, headless runs ignore it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+
+namespace iron {
+
+enum class ShapeKind { kBox, kSphere, kCapsule, kCylinder, kPlane };
+inline constexpr int kShapeKindCount = 5;
+
+/// "box", "sphere", "capsule", "cylinder", "plane"; nothing for any other name.
+std::optional<ShapeKind> shape_kind_named(std::string_view name);
+
+class Shape : public Component {
+ public:
+  /// Unit shapes: a 1 m cube, a 1 m wide sphere, a capsule 1 m wide and 2 m tall, a cylinder
+  /// 1 m wide and 1 m tall, a 1 m square plane facing up; all centred on the object.
+  std::string shape = "box";
+  Vec3 colour{0.8f, 0.8f, 0.8f};  ///< linear RGB, 0 … 1
+  Vec3 size{1.0f};                ///< per-axis size on top of the object's scale
+  Vec3 offset{0.0f};              ///< centre in the object's local space (scaled with the object)
+  /// Name of a procedural texture ("checker", "stripes", "windows", "road"); empty: plain colour.
+  std::string texture;
+  static void declare(Fields<Shape>& f);
+};
+
+}  // namespace iron

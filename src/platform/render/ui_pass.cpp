@@ -1,0 +1,264 @@
+#include "platform/render/ui_pass.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb/stb_truetype.h>
+
+#include "platform/scene.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/widgets.h"
+
+namespace iron {
+
+namespace {
+
+constexpr char32_t kFirstChar = 32;
+constexpr int kCharCount = 224;  // printable ASCII and Latin-1
+constexpr float kBakedPixels = 48.0f;
+constexpr int kAtlasSize = 1024;
+constexpr int kFloatsPerVertex = 9;  // x y, u v, r g b a, textured
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in float a_textured;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_colour;
+out float v_textured;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  v_textured = a_textured;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+in float v_textured;
+uniform sampler2D u_atlas;
+out vec4 o_colour;
+void main() {
+  float coverage = v_textured > 0.5 ? texture(u_atlas, v_uv).x : 1.0;
+  o_colour = vec4(v_colour.rgb, v_colour.a * coverage);
+}
+)";
+
+std::vector<char32_t> decode_utf8(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
+
+}  // namespace
+
+UiPass::UiPass(const std::filesystem::path& font) {
+  program_ = gl::program(kVertex, kFragment);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const int sizes[] = {2, 2, 4, 1};
+  std::size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    offset += sizes[a] * sizeof(float);
+  }
+  glBindVertexArray(0);
+  load_font(font);
+}
+
+UiPass::~UiPass() {
+  glDeleteTextures(1, &atlas_);
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+void UiPass::load_font(const std::filesystem::path& font) {
+  std::ifstream in(font, std::ios::binary);
+  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    font_problem_ = "no usable font at " + font.string() + " (package fonts-dejavu-core); texts are not drawn";
+    return;
+  }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  ascent_ = ascent * stbtt_ScaleForPixelHeight(&info, kBakedPixels);
+
+  std::vector<unsigned char> pixels(kAtlasSize * kAtlasSize);
+  std::vector<stbtt_packedchar> packed(kCharCount);
+  stbtt_pack_context pack;
+  stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr);
+  const bool ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakedPixels, kFirstChar, kCharCount, packed.data());
+  stbtt_PackEnd(&pack);
+  if (!ok) {
+    font_problem_ = "the font at " + font.string() + " does not fit its atlas; texts are not drawn";
+    return;
+  }
+  for (auto& p : packed) {
+    constexpr float inv = 1.0f / kAtlasSize;
+    glyphs_.push_back({p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance});
+  }
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+const UiPass::Glyph* UiPass::glyph(char32_t c) const {
+  if (c < kFirstChar || c >= kFirstChar + char32_t(glyphs_.size())) return nullptr;
+  return &glyphs_[c - kFirstChar];
+}
+
+void UiPass::rect(float x, float y, float w, float h, glm::vec4 c) {
+  if (w <= 0 || h <= 0 || c.w <= 0) return;
+  const float corners[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
+  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], 0, 0, c.x, c.y, c.z, c.w, 0});
+}
+
+void UiPass::glyph_quad(const Glyph& g, float pen_x, float baseline, float k, glm::vec4 c) {
+  const float x0 = pen_x + g.x0 * k, y0 = baseline + g.y0 * k, x1 = pen_x + g.x1 * k, y1 = baseline + g.y1 * k;
+  const float corners[6][4] = {{x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1},
+                               {x0, y0, g.u0, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
+  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.x, c.y, c.z, c.w, 1});
+}
+
+float UiPass::text_width(const std::vector<char32_t>& chars, float k) const {
+  float w = 0;
+  for (char32_t c : chars)
+    if (const Glyph* g = glyph(c)) w += g->advance * k;
+  return w;
+}
+
+void UiPass::text(const std::string& utf8, float x, float y, float w, float h, float pixel_size, glm::vec4 colour) {
+  if (glyphs_.empty() || utf8.empty()) return;
+  const float k = pixel_size / kBakedPixels;
+  // Greedy word wrap; a word wider than the box gets a line of its own and runs over.
+  std::vector<std::vector<char32_t>> lines(1);
+  std::vector<char32_t> word;
+  auto place_word = [&] {
+    if (word.empty()) return;
+    std::vector<char32_t> joined = lines.back();
+    if (!joined.empty()) joined.push_back(U' ');
+    joined.insert(joined.end(), word.begin(), word.end());
+    if (!lines.back().empty() && text_width(joined, k) > w)
+      lines.push_back(word);
+    else
+      lines.back() = std::move(joined);
+    word.clear();
+  };
+  for (char32_t c : decode_utf8(utf8)) {
+    if (c == U'\n') {
+      place_word();
+      lines.emplace_back();
+    } else if (c == U' ') {
+      place_word();
+    } else {
+      word.push_back(c);
+    }
+  }
+  place_word();
+  const float line_height = pixel_size * 1.2f;
+  const float top = y + (h - line_height * lines.size()) / 2 + (line_height - pixel_size) / 2;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float pen = x + (w - text_width(lines[i], k)) / 2;
+    const float baseline = top + i * line_height + ascent_ * k;
+    for (char32_t c : lines[i]) {
+      const Glyph* g = glyph(c);
+      if (!g) continue;
+      glyph_quad(*g, pen, baseline, k, colour);
+      pen += g->advance * k;
+    }
+  }
+}
+
+int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height) {
+  const UiScreen screen = ui_screen(width, height);
+  const float s = screen.scale;
+  vertices_.clear();
+  for (SceneObject* o : ui_draw_order(scene)) {
+    const UiRect& r = *o->get<UiRect>();
+    const UiBox b = ui_box(*o, screen);
+    float x = b.x * s, y = b.y * s;
+    const float w = b.w * s, h = b.h * s;
+    float text_alpha = 1.0f;
+    const auto* button = o->get<Button>();
+    const auto* slider = o->get<Slider>();
+    const auto* image = o->get<Image>();
+    if (button && button->enabled()) {
+      if (!button->pressable) {
+        // Not pressable: washed out and grey, whatever its colour.
+        const float grey = 0.25f + 0.5f * glm::dot(r.colour, Vec3(0.3f, 0.59f, 0.11f));
+        rect(x, y, w, h, glm::vec4(grey, grey, grey, 0.45f * r.opacity));
+        text_alpha = 0.5f;
+      } else if (input.held(*o)) {
+        // Held down: darker and sunk a little, without the raised edge.
+        y += 3 * s;
+        rect(x, y, w, h, with_alpha(r.colour * 0.55f, r.opacity));
+      } else {
+        rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+        rect(x, y, w, h * 0.12f, with_alpha(glm::min(r.colour * 1.4f + 0.15f, Vec3(1.0f)), r.opacity));
+        rect(x, y + h * 0.9f, w, h * 0.1f, with_alpha(r.colour * 0.6f, r.opacity));
+      }
+    } else if (slider && slider->enabled()) {
+      const float span = slider->max_value - slider->min_value;
+      const float t = span > 0 ? (slider->value() - slider->min_value) / span : 0.0f;
+      rect(x, y + h * 0.35f, w, h * 0.3f, with_alpha(r.colour * 0.5f, r.opacity));
+      rect(x, y + h * 0.35f, w * t, h * 0.3f, with_alpha(r.colour, r.opacity));
+      const float knob = h;
+      rect(x + t * (w - knob), y, knob, knob, glm::vec4(0.95f, 0.95f, 0.95f, r.opacity));
+    } else if (image) {
+      if (image->enabled()) rect(x, y, w * image->fill(), h, with_alpha(r.colour, r.opacity));
+    } else {
+      rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+    }
+    const auto* t = o->get<Text>();
+    const std::string& words = t ? t->text : r.label;
+    if (!t || t->enabled()) text(words, x, y, w, h, r.font_size * s, with_alpha(r.text_colour, text_alpha));
+  }
+  if (vertices_.empty()) return 0;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(glGetUniformLocation(program_, "u_screen"), float(width), float(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / kFloatsPerVertex));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  return 1;
+}
+
+}  // namespace iron

@@ -1,0 +1,52 @@
+// The UI part of a frame: panels, images with their fill, buttons in their looks, sliders and
+// texts, laid out on the reference screen and scaled to the window, in one draw call. Internal to
+// the renderer.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/gl.h"
+#include "platform/ui/layout.h"
+
+namespace iron {
+
+class Scene;
+class UiInput;
+
+class UiPass {
+ public:
+  explicit UiPass(const std::filesystem::path& font);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  /// Returns the draw calls made.
+  int draw(const Scene& scene, const UiInput& input, int width, int height);
+  const std::string& font_problem() const { return font_problem_; }
+
+ private:
+  struct Glyph {
+    float u0, v0, u1, v1;        // atlas coordinates, 0 … 1
+    float x0, y0, x1, y1;        // quad around the pen at the baked size, pixels
+    float advance;
+  };
+  /// A filled rectangle in window pixels.
+  void rect(float x, float y, float w, float h, glm::vec4 colour);
+  /// Word-wrapped lines centred in a box of window pixels.
+  void text(const std::string& utf8, float x, float y, float w, float h, float pixel_size, glm::vec4 colour);
+  void glyph_quad(const Glyph& g, float pen_x, float baseline, float k, glm::vec4 colour);
+  float text_width(const std::vector<char32_t>& chars, float k) const;
+  const Glyph* glyph(char32_t c) const;
+  void load_font(const std::filesystem::path& font);
+
+  GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
+  std::vector<float> vertices_;
+  std::vector<Glyph> glyphs_;  // code points kFirstChar … in order
+  float ascent_ = 0;           // baked pixels above the baseline
+  std::string font_problem_;
+};
+
+}  // namespace iron

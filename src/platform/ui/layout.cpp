@@ -1,0 +1,96 @@
+#include "platform/ui/layout.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/widgets.h"
+
+namespace iron {
+
+void UiRect::declare(Fields<UiRect>& f) {
+  f.field("anchor", &UiRect::anchor)
+      .field("x", &UiRect::x)
+      .field("y", &UiRect::y)
+      .field("width", &UiRect::width)
+      .field("height", &UiRect::height)
+      .field("colour", &UiRect::colour)
+      .field("opacity", &UiRect::opacity)
+      .field("textColour", &UiRect::text_colour)
+      .field("fontSize", &UiRect::font_size)
+      .field("label", &UiRect::label);
+}
+IRON_COMPONENT(UiRect);
+
+UiScreen ui_screen(int width, int height) {
+  UiScreen s;
+  s.scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  s.area = {0, 0, width / s.scale, height / s.scale};
+  return s;
+}
+
+namespace {
+
+struct AnchorPoint {
+  const char* name;
+  float ax, ay;
+};
+constexpr AnchorPoint kAnchors[] = {
+    {"top_left", 0, 0},    {"top", 0.5f, 0},       {"top_right", 1, 0},
+    {"left", 0, 0.5f},     {"centre", 0.5f, 0.5f}, {"right", 1, 0.5f},
+    {"bottom_left", 0, 1}, {"bottom", 0.5f, 1},    {"bottom_right", 1, 1},
+};
+
+UiBox place(const UiRect& r, const UiBox& parent) {
+  if (r.anchor == "fill") return {parent.x + r.x, parent.y + r.y, parent.w - 2 * r.x, parent.h - 2 * r.y};
+  // An unknown anchor name centres the rect, which shows the slip on screen instead of hiding it.
+  AnchorPoint a = kAnchors[4];
+  for (auto& k : kAnchors)
+    if (r.anchor == k.name) a = k;
+  return {parent.x + a.ax * (parent.w - r.width) + r.x, parent.y + a.ay * (parent.h - r.height) + r.y, r.width,
+          r.height};
+}
+
+void collect(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (o.get<UiRect>()) out.push_back(&o);
+  for (auto* c : o.children()) collect(*c, out);
+}
+
+}  // namespace
+
+bool takes_pointer(const SceneObject& o) {
+  for (auto& c : o.components()) {
+    const Component* p = c.get();
+    if ((dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) || dynamic_cast<const Joystick*>(p) ||
+         dynamic_cast<const HoldButton*>(p)) &&
+        p->is_live())
+      return true;
+  }
+  return false;
+}
+
+UiBox ui_box(const SceneObject& object, const UiScreen& screen) {
+  const UiBox parent = object.parent() ? ui_box(*object.parent(), screen) : screen.area;
+  const UiRect* r = object.get<UiRect>();
+  return r ? place(*r, parent) : parent;
+}
+
+std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
+  std::vector<SceneObject*> order;
+  for (auto& o : scene.objects())
+    if (!o->parent()) collect(*o, order);
+  return order;
+}
+
+SceneObject* ui_pointer_target(const Scene& scene, const UiScreen& screen, float x, float y) {
+  const auto order = ui_draw_order(scene);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SceneObject& o = **it;
+    if (!takes_pointer(o)) continue;
+    if (ui_box(o, screen).contains(x, y)) return &o;
+  }
+  return nullptr;
+}
+
+}  // namespace iron

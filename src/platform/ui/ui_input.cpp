@@ -1,0 +1,209 @@
+#include "platform/ui/ui_input.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/scene.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/widgets.h"
+
+namespace iron {
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+void notify_press(SceneObject& o, bool down) {
+  for (auto& c : o.components())
+    if (c->is_live()) c->on_press(down);
+}
+
+/// A finger on a slider sets its value; on a joystick it deflects the stick from the centre.
+void drag(SceneObject& o, const UiScreen& screen, float x, float y) {
+  const UiBox box = ui_box(o, screen);
+  if (auto* s = o.get<Slider>()) {
+    const float t = box.w > 0 ? std::clamp((x - box.x) / box.w, 0.0f, 1.0f) : 0.0f;
+    s->set_value(s->min_value + t * (s->max_value - s->min_value));
+  }
+  if (auto* j = o.get<Joystick>(); j && box.w > 0 && box.h > 0)
+    j->set_axis((x - box.x - box.w / 2) / (box.w / 2), -(y - box.y - box.h / 2) / (box.h / 2));
+}
+
+struct StickPush {
+  const char* name;
+  Vec3 push;
+};
+constexpr StickPush kPushes[] = {{"up", {0, 1, 0}}, {"down", {0, -1, 0}}, {"left", {-1, 0, 0}}, {"right", {1, 0, 0}}};
+
+/// "joy1:up" → the live joystick named joy1 and its push, if there is one.
+std::pair<SceneObject*, Vec3> stick_control(Scene& scene, const std::string& control) {
+  const auto colon = control.find(':');
+  if (colon == std::string::npos) return {nullptr, {}};
+  SceneObject* o = scene.find(control.substr(0, colon));
+  auto* j = o ? o->get<Joystick>() : nullptr;
+  if (!j || !j->is_live()) return {nullptr, {}};
+  for (auto& p : kPushes)
+    if (control.compare(colon + 1, std::string::npos, p.name) == 0) return {o, p.push};
+  return {nullptr, {}};
+}
+
+Button* live_pressable(SceneObject* o) {
+  Button* b = o ? o->get<Button>() : nullptr;
+  return b && b->is_live() && b->pressable ? b : nullptr;
+}
+
+/// A control a finger may hold: live, and not a button that can't be pressed now.
+bool accepts_press(const SceneObject& o) {
+  const Button* b = o.get<Button>();
+  return takes_pointer(o) && !(b && !b->pressable);
+}
+
+}  // namespace
+
+KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  // The play scene's controls; car-form buttons share keys with robot-form ones because only one
+  // of the two sets is live at a time.
+  static const std::pair<const char*, const char*> kDefaults[] = {
+      {"Escape", "pause"},       {"J", "Attack tank_shooting"}, {"G", "pick_Car"},   {"Space", "Jump"},   {"F", "Fly"},
+      {"E", "FlyUp"},            {"Q", "FlyDown"},  {"Left Shift", "Sprint"},
+      {"1", "Power1"},           {"2", "Power2"},   {"T", "transfor_car transfor_Hero"},
+      {"W", "Gas joy1:up"},      {"S", "Brake joy1:down"},
+      {"A", "Steer:left joy1:left"}, {"D", "Steer:right joy1:right"},
+      {"Left", "joy2:left"},     {"Right", "joy2:right"}, {"Up", "joy2:up"}, {"Down", "joy2:down"},
+      {"Return", "Continue"},
+  };
+  for (auto& [key, buttons] : kDefaults) table_.emplace_back(key, words(buttons));
+  for (auto& [name, value] : settings) {
+    if (name.rfind("key.", 0) != 0) continue;
+    const std::string key = name.substr(4);
+    auto it = std::find_if(table_.begin(), table_.end(), [&](auto& e) { return e.first == key; });
+    if (it == table_.end()) it = table_.insert(table_.end(), {key, {}});
+    it->second = words(value);
+  }
+}
+
+const std::vector<std::string>& KeyBindings::buttons_for(std::string_view key) const {
+  static const std::vector<std::string> kNone;
+  for (auto& [k, buttons] : table_)
+    if (k == key) return buttons;
+  return kNone;
+}
+
+void UiInput::hold(const std::string& pointer, SceneObject& target) {
+  release(pointer, false, nullptr, 0, 0);
+  holds_.push_back({pointer, target.ref()});
+  notify_press(target, true);
+}
+
+void UiInput::release(const std::string& pointer, bool activate, const UiScreen* screen, float x, float y) {
+  auto it = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.pointer == pointer; });
+  if (it == holds_.end()) return;
+  const ObjRef target = it->target;
+  const bool stick = it->push != Vec3(0.0f);
+  holds_.erase(it);
+  SceneObject* o = target.get();
+  if (!o) return;
+  if (stick) {
+    o->get<Joystick>()->set_axis(0, 0);
+    push_sticks();
+    return;
+  }
+  notify_press(*o, false);
+  // A finger that slides off a button before lifting cancels the press, as on a phone.
+  const bool still_over = !screen || ui_box(*o, *screen).contains(x, y);
+  if (activate && still_over)
+    if (auto* b = o->get<Button>()) b->press();
+}
+
+void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y) {
+  SceneObject* target = ui_pointer_target(scene, screen, x, y);
+  if (!target || !accepts_press(*target)) return;
+  hold(pointer, *target);
+  drag(*target, screen, x, y);
+}
+
+void UiInput::pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y) {
+  for (auto& h : holds_)
+    if (h.pointer == pointer && h.target) drag(*h.target, screen, x, y);
+}
+
+void UiInput::pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y) {
+  release(pointer, true, &screen, x, y);
+}
+
+void UiInput::key_down(Scene& scene, const KeyBindings& keys, std::string_view key) {
+  const std::string pointer = "key:" + std::string(key);
+  for (auto& control : keys.buttons_for(key)) {
+    if (auto [stick, push] = stick_control(scene, control); stick) {
+      release(pointer, false, nullptr, 0, 0);
+      holds_.push_back({pointer, stick->ref(), push});
+      push_sticks();
+      return;
+    }
+    if (SceneObject* o = scene.find(control); o && accepts_press(*o)) {
+      hold(pointer, *o);
+      return;
+    }
+  }
+}
+
+void UiInput::push_sticks() {
+  // Keys held together add up (W and D push up and right) and each stick takes their sum.
+  std::vector<std::pair<SceneObject*, Vec3>> sums;
+  for (auto& h : holds_) {
+    SceneObject* o = h.target.get();
+    if (!o || !o->get<Joystick>()) continue;
+    auto it = std::find_if(sums.begin(), sums.end(), [&](auto& s) { return s.first == o; });
+    if (it == sums.end()) it = sums.insert(sums.end(), {o, Vec3(0.0f)});
+    it->second += h.push;
+  }
+  for (auto& [o, sum] : sums) o->get<Joystick>()->set_axis(sum.x, sum.y);
+}
+
+void UiInput::key_up(std::string_view key) { release("key:" + std::string(key), true, nullptr, 0, 0); }
+
+bool UiInput::tap(Scene& scene, const std::vector<std::string>& names) {
+  for (auto& name : names) {
+    SceneObject* o = scene.find(name);
+    if (Button* b = live_pressable(o)) {
+      notify_press(*o, true);
+      notify_press(*o, false);
+      return b->press();
+    }
+  }
+  return false;
+}
+
+bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& screen, const InputEvent& e) {
+  using K = InputEvent::Kind;
+  const float x = e.x / screen.scale, y = e.y / screen.scale;
+  switch (e.kind) {
+    case K::kPointerDown: pointer_down(scene, e.name, screen, x, y); return true;
+    case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
+    case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
+    case K::kKeyDown: key_down(scene, keys, e.name); return true;
+    case K::kKeyUp: key_up(e.name); return true;
+    case K::kFocusLost:
+      // Looking away from the game pauses it, as the pause button would.
+      release_all();
+      tap(scene, {"pause"});
+      return true;
+    case K::kQuit: return false;
+  }
+  return false;
+}
+
+bool UiInput::held(const SceneObject& object) const {
+  return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.target.get() == &object; });
+}
+
+void UiInput::release_all() {
+  while (!holds_.empty()) release(holds_.front().pointer, false, nullptr, 0, 0);
+}
+
+}  // namespace iron

@@ -1,0 +1,72 @@
+// Fingers, the mouse and keys acting on the on-screen controls. A pointer that goes down on a
+// button holds it (the button looks pressed, its object's on_press(true) runs); lifting it runs
+// on_press(false) and, if the pointer is still over the button, presses it. A held slider follows
+// the pointer. Keys press the buttons their binding names, as a finger would.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/ui/layout.h"
+#include "platform/window/window.h"
+
+namespace iron {
+
+class Scene;
+
+/// Key name → the controls it works; the first live one of them is used. A control is a button's
+/// name (pressed as by a finger) or "<joystick>:<up|down|left|right>" (pushes that stick fully
+/// while the key is down). Defaults below, each overridable by a game setting
+/// "key.<Key name>" = "<control> [<control>…]" (an empty value unbinds the key). Key names are those
+/// of the window backend ("Escape", "J", "Space", "Left Shift", "1", "Up").
+class KeyBindings {
+ public:
+  explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
+  /// The button names bound to `key`; empty when unbound.
+  const std::vector<std::string>& buttons_for(std::string_view key) const;
+
+ private:
+  std::vector<std::pair<std::string, std::vector<std::string>>> table_;
+};
+
+class UiInput {
+ public:
+  /// `pointer` names one finger, the mouse or a key; points are in reference pixels of `screen`.
+  void pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y);
+  void pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y);
+  void pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y);
+
+  /// A key went down or up: holds and releases the first live button its binding names.
+  void key_down(Scene& scene, const KeyBindings& keys, std::string_view key);
+  void key_up(std::string_view key);
+
+  /// Presses the first live, pressable button named in `names` at once, down and up. Returns
+  /// whether one was pressed.
+  static bool tap(Scene& scene, const std::vector<std::string>& names);
+
+  /// Applies one event of the window, whose pointer positions are in pixels of `screen`. Losing
+  /// the focus lets go of everything and pauses the game as the "pause" button does. Returns false
+  /// for events left to the caller (quitting).
+  bool apply(Scene& scene, const KeyBindings& keys, const UiScreen& screen, const InputEvent& event);
+
+  /// Whether a pointer or key holds this object now (for its pressed look).
+  bool held(const SceneObject& object) const;
+  /// Lets go of everything without pressing (a scene load, focus loss).
+  void release_all();
+
+ private:
+  struct Hold {
+    std::string pointer;
+    ObjRef target;
+    Vec3 push{0.0f};  // a key's push on a joystick; zero for fingers
+  };
+  void push_sticks();
+  void hold(const std::string& pointer, SceneObject& target);
+  void release(const std::string& pointer, bool activate, const UiScreen* screen, float x, float y);
+  std::vector<Hold> holds_;
+};
+
+}  // namespace iron

@@ -1,0 +1,159 @@
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window/window.h"
+
+namespace iron {
+
+namespace {
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  ~SdlWindow() override {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  std::vector<InputEvent> poll() override {
+    std::vector<InputEvent> out;
+    for (SDL_Event e; SDL_PollEvent(&e);) translate(e, out);
+    return out;
+  }
+  void present() override { SDL_GL_SwapWindow(window_); }
+  int width() const override { return drawable().first; }
+  int height() const override { return drawable().second; }
+  void set_fullscreen(bool on) override {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+ private:
+  std::pair<int, int> drawable() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w > 0 ? w : 1, h > 0 ? h : 1};
+  }
+  /// Window coordinates to drawable pixels (they differ on high-density displays).
+  std::pair<float, float> to_pixels(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {x * float(width()) / std::max(ww, 1), y * float(height()) / std::max(wh, 1)};
+  }
+
+  void translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    using K = InputEvent::Kind;
+    switch (e.type) {
+      case SDL_QUIT: out.push_back({K::kQuit, "", 0, 0}); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out.push_back({K::kFocusLost, "", 0, 0});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name == "F11") {
+          if (e.type == SDL_KEYDOWN) set_fullscreen(!fullscreen());
+          break;
+        }
+        out.push_back({e.type == SDL_KEYDOWN ? K::kKeyDown : K::kKeyUp, name, 0, 0});
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: {
+        // Touches arrive as finger events below; the mouse copies the system makes of them would
+        // press every control twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+        const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+        const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        const auto [px, py] = to_pixels(x, y);
+        const K kind = e.type == SDL_MOUSEBUTTONDOWN ? K::kPointerDown
+                       : e.type == SDL_MOUSEBUTTONUP ? K::kPointerUp
+                                                     : K::kPointerMove;
+        out.push_back({kind, "mouse", px, py});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const K kind = e.type == SDL_FINGERDOWN ? K::kPointerDown
+                       : e.type == SDL_FINGERUP ? K::kPointerUp
+                                                : K::kPointerMove;
+        out.push_back({kind, "finger" + std::to_string(e.tfinger.fingerId), e.tfinger.x * width(),
+                       e.tfinger.y * height()});
+        break;
+      }
+      default: break;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+};
+
+/// The game's icon, drawn here rather than shipped: a red robot head with a cyan visor.
+void set_icon(SDL_Window* window) {
+  constexpr int kSize = 32;
+  std::uint32_t pixels[kSize * kSize];
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const bool head = x >= 6 && x < 26 && y >= 8 && y < 28;
+      const bool visor = x >= 9 && x < 23 && y >= 14 && y < 18;
+      const bool antenna = x >= 15 && x < 17 && y >= 2 && y < 8;
+      pixels[y * kSize + x] = visor ? 0xff30e0f0u : head ? 0xffd02020u : antenna ? 0xffe0c030u : 0x00000000u;
+    }
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kSize, kSize, 32, kSize * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display the library falls back to drivers that show nothing; a player would stare
+  // at no window, so those count only when asked for by name (the tests' offscreen runs).
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "only the " + driver + " video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext c = SDL_GL_CreateContext(w);
+  if (!c) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  set_icon(w);
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  return std::make_unique<SdlWindow>(w, c);
+}
+
+}  // namespace iron

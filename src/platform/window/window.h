@@ -1,0 +1,43 @@
+// The game window with its OpenGL context, and what the player does to it, as plain events.
+// Only this folder's sources see the windowing library.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace iron {
+
+struct WindowOptions {
+  std::string title = "Ironpolis";
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+};
+
+struct InputEvent {
+  enum class Kind { kQuit, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp, kFocusLost } kind;
+  /// Pointers: "mouse" or "finger<n>"; keys: the key name ("Escape", "J", "Space", "Left Shift").
+  std::string name;
+  float x = 0, y = 0;  ///< pointer position in drawable pixels, origin top left
+};
+
+class Window {
+ public:
+  /// Opens a window with a current OpenGL 3.3 core context, or returns nullptr and sets `error`
+  /// (no display, no suitable context). One window per process.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  virtual ~Window() = default;
+
+  /// The events since the last call; F11 is handled here (fullscreen toggle) and not returned.
+  virtual std::vector<InputEvent> poll() = 0;
+  /// Shows the frame drawn since the last call.
+  virtual void present() = 0;
+  /// Drawable size in pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual void set_fullscreen(bool on) = 0;
+  virtual bool fullscreen() const = 0;
+};
+
+}  // namespace iron

@@ -1,0 +1,16 @@
+#include "promo/CP_checker.h"
+
+#include "promo/CallForData.h"
+#include "promo/promotion_feed.h"
+
+namespace game {
+
+void CP_checker::declare(iron::Fields<CP_checker>& f) { f.field("CP", &CP_checker::CP); }
+
+void CP_checker::on_first_frame() {
+  if (CallForData::Fetched) promo::set_active(CP, true);
+}
+
+IRON_COMPONENT(CP_checker);
+
+}  // namespace game

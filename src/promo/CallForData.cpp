@@ -1,0 +1,143 @@
+#include "promo/CallForData.h"
+
+#include "platform/runtime.h"
+#include "promo/promotion_feed.h"
+
+namespace game {
+
+void CallForData::declare(iron::Fields<CallForData>& f) {
+  f.field("CurrentAppPackageName", &CallForData::CurrentAppPackageName)
+      .field("CPShort", &CallForData::CPShort)
+      .field("CrossPromotionScroller", &CallForData::CrossPromotionScroller)
+      .field("JSONHandler", &CallForData::JSONHandler)
+      .op("hidePanel", &CallForData::hidePanel);
+}
+
+void CallForData::on_first_frame() {
+  CurrentAppPackageName = promo::own_package_name(runtime(), CurrentAppPackageName);
+  start_sequence(promo::after_running_fetch(fetching, [this] { Present(); }));
+}
+
+void CallForData::Present() {
+  if (Fetched) {
+    // The record of this run is shown at once, whatever of it is downloaded by now.
+    promo::set_active(CPShort, true);
+    promo::set_active(CrossPromotionScroller, true);
+    promo::enable_list_builder(JSONHandler);
+  } else {
+    start_sequence(FetchData());
+  }
+}
+
+iron::Sequence CallForData::FetchData() {
+  runtime().log("Fetching data");
+  return promo::fetch_document(
+      runtime(), promo::feed_url(runtime()), &fetching,
+      [this] {
+        promo::set_active(CPShort, false);
+        promo::set_active(CrossPromotionScroller, false);
+      },
+      [this](const std::string& body) {
+        if (Processjson(body)) Fetched = true;
+      });
+}
+
+bool CallForData::Processjson(const std::string& text) {
+  runtime().log("Process Data");
+  try {
+    jsonvale = iron::JsonValue::parse(text);
+    auto record = std::make_shared<PromotionRecord>();
+    record->title = (*jsonvale)["title"].text();
+    parseJSON = record;
+    const iron::JsonValue games = (*jsonvale)["games"];
+    const auto own = [&](const iron::JsonValue& game) {
+      const bool is_own = game["packagename"].text() == CurrentAppPackageName;
+      runtime().log(is_own ? "Skip Data" : "ADD Data");
+      return is_own;
+    };
+
+    for (std::size_t i = 0; i < games.size(); ++i) {
+      const iron::JsonValue game = games[i];
+      if (own(game)) {
+        Banner = iron::parse_decimal(game["BannerAd"].text(), "BannerAd");
+        interstitial = iron::parse_decimal(game["Interstitial"].text(), "Interstitial");
+        slider = iron::parse_decimal(game["Slider"].text(), "Slider");
+      } else {
+        // Both read before either is kept, so a missing key never leaves the lists uneven.
+        std::string icon = game["icon"].text();
+        std::string link = game["linkofgame"].text();
+        record->icon.push_back(std::move(icon));
+        record->link.push_back(std::move(link));
+      }
+    }
+    IconImagesDone = true;
+    start_sequence(CallIconConvertToSprite());
+
+    for (std::size_t i = 0; i < games.size(); ++i)
+      if (!own(games[i])) record->BackImageLink.push_back(games[i]["image"].text());
+    BackImagesDone = true;
+    start_sequence(CallConvertToSprite());
+
+    for (std::size_t i = 0; i < games.size(); ++i) {
+      if (own(games[i])) continue;
+      std::string full = games[i]["fullimage"].text();
+      std::string name = games[i]["GameName"].text();
+      record->InterStitialLink.push_back(std::move(full));
+      record->GameName.push_back(std::move(name));
+    }
+    InterstitialImagesDone = true;
+    start_sequence(CallFullScreenConvertToSprite());
+    return true;
+  } catch (const iron::JsonError& e) {
+    runtime().log(std::string("ERROR: ") + e.what());
+    return false;
+  }
+}
+
+iron::Sequence CallForData::WaitThenStart(const bool& ready, iron::Sequence (CallForData::*conversion)()) {
+  runtime().log("ConvertTospriteCall");
+  while (!ready) co_await iron::wait_seconds(0);
+  start_sequence((this->*conversion)());
+}
+
+iron::Sequence CallForData::CallIconConvertToSprite() {
+  return WaitThenStart(IconImagesDone, &CallForData::ConvertToSprite);
+}
+iron::Sequence CallForData::CallConvertToSprite() {
+  return WaitThenStart(BackImagesDone, &CallForData::ConvertToSpriteBackImage);
+}
+iron::Sequence CallForData::CallFullScreenConvertToSprite() {
+  return WaitThenStart(InterstitialImagesDone, &CallForData::ConvertToSpriteInterstitial);
+}
+
+iron::Sequence CallForData::ConvertToSprite() {
+  runtime().log("ConvertTosprite");
+  // Bounded by the links, which always count as many as the icons.
+  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::icon, &PromotionRecord::link,
+                                  &PromotionRecord::IconImages,
+                                  promo::PictureOptions(0.5f, [this] { promo::set_active(CPShort, true); }));
+}
+
+iron::Sequence CallForData::ConvertToSpriteBackImage() {
+  runtime().log("ConvertTospriteBackImage");
+  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::BackImageLink,
+                                  &PromotionRecord::BackImageLink, &PromotionRecord::BackImages,
+                                  promo::PictureOptions(0.5f, [this] {
+                                    runtime().log("Scroller Turn on");
+                                    promo::set_active(CrossPromotionScroller, true);
+                                    promo::enable_list_builder(JSONHandler);
+                                  }));
+}
+
+iron::Sequence CallForData::ConvertToSpriteInterstitial() {
+  runtime().log("ConvertTospriteBackImage");
+  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::InterStitialLink,
+                                  &PromotionRecord::InterStitialLink, &PromotionRecord::InterStitialImage,
+                                  promo::PictureOptions(0.5f, [] { InterstitialAdsCP = true; }));
+}
+
+void CallForData::hidePanel() { promo::set_active(CrossPromotionScroller, false); }
+
+IRON_COMPONENT(CallForData);
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "promo/CallForSliderImages.h"
+
+#include "platform/net/json_value.h"
+#include "platform/runtime.h"
+#include "promo/promotion_feed.h"
+
+namespace game {
+
+void CallForSliderImages::declare(iron::Fields<CallForSliderImages>& f) {
+  f.field("CurrentAppPackageName", &CallForSliderImages::CurrentAppPackageName)
+      .field("CrossPromotionSlider", &CallForSliderImages::CrossPromotionSlider)
+      .field("JsonHandlerScript", &CallForSliderImages::JsonHandlerScript);
+}
+
+void CallForSliderImages::on_first_frame() {
+  CurrentAppPackageName = promo::own_package_name(runtime(), CurrentAppPackageName);
+  DataDone = false;
+  start_sequence(promo::after_running_fetch(fetching, [this] { Present(); }));
+}
+
+void CallForSliderImages::Present() {
+  if (Fetched) {
+    promo::set_active(CrossPromotionSlider, true);
+    promo::enable_list_builder(JsonHandlerScript);
+  } else {
+    start_sequence(FetchData());
+  }
+}
+
+iron::Sequence CallForSliderImages::FetchData() {
+  runtime().log("Fetching data");
+  return promo::fetch_document(
+      runtime(), promo::feed_url(runtime()), &fetching, [this] { promo::set_active(CrossPromotionSlider, false); },
+      [this](const std::string& body) {
+        if (Processjson(body)) Fetched = true;
+      });
+}
+
+bool CallForSliderImages::Processjson(const std::string& text) {
+  runtime().log("Process Data");
+  try {
+    const iron::JsonValue document = iron::JsonValue::parse(text);
+    auto record = std::make_shared<SliderRecord>();
+    record->title = document["title"].text();
+    parseJSON = record;
+    const iron::JsonValue games = document["games"];
+    for (std::size_t i = 0; i < games.size(); ++i) {
+      if (games[i]["packagename"].text() == CurrentAppPackageName) {
+        runtime().log("Skip Data");
+        continue;
+      }
+      runtime().log("ADD Data");
+      record->BackImageLink.push_back(games[i]["image"].text());
+    }
+  } catch (const iron::JsonError& e) {
+    runtime().log(std::string("ERROR: ") + e.what());
+    return false;
+  }
+  DataDone = true;
+  start_sequence(CallConvertToSprite());
+  return true;
+}
+
+iron::Sequence CallForSliderImages::CallConvertToSprite() {
+  runtime().log("ConvertTospriteCall");
+  while (!DataDone) co_await iron::wait_seconds(0);
+  start_sequence(ConvertToSpriteBackImage());
+}
+
+iron::Sequence CallForSliderImages::ConvertToSpriteBackImage() {
+  runtime().log("ConvertTospriteBackImage");
+  return promo::download_pictures(runtime(), parseJSON.get(), &SliderRecord::BackImageLink,
+                                  &SliderRecord::BackImageLink, &SliderRecord::BackImages,
+                                  promo::PictureOptions(0.0f, [this] {
+                                    runtime().log("Scroller Turn on");
+                                    promo::set_active(CrossPromotionSlider, true);
+                                    promo::enable_list_builder(JsonHandlerScript);
+                                  }));
+}
+
+IRON_COMPONENT(CallForSliderImages);
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// An alternative presenter with its own copy of the record, filled in one chain: background
+// pictures (then the scroll panel), icons (then the icon panel), full-screen pictures.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/class_wide.h"
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/net/json_value.h"
+#include "promo/promotion_records.h"
+
+namespace game {
+
+class CrossPromoDataCall : public iron::Component {
+ public:
+  /// This class's own record; nothing else reads it.
+  static inline iron::ClassWide<std::shared_ptr<PromotionRecord>> parseJSON{nullptr};
+  static inline iron::ClassWide<bool> Fetched{false};
+  static inline iron::ClassWide<bool> InterstitialAdsCP{false};
+
+  /// Set in the scene, overridden by the "package_name" setting: the running game's identifier.
+  std::string CurrentAppPackageName;
+  /// Set in the scene, as for CallForData.
+  iron::ObjRef CPShort;
+  iron::ObjRef CrossPromotionScroller;
+  iron::ObjRef JSONHandler;
+  /// The parsed document the chain reads from.
+  std::optional<iron::JsonValue> jsonvale;
+
+  void on_first_frame() override;
+  iron::Sequence FetchData();
+  /// Parses `text` and starts the chain; false (logged) when it doesn't parse or its first step
+  /// finds a key missing.
+  bool Processjson(const std::string& text);
+  /// The chain's steps, each starting the next; a missing key is logged and ends the chain.
+  bool ProcessDataForSlider();
+  iron::Sequence ConvertPromoImagesToSprite();
+  void ProcessDataForIcon();
+  iron::Sequence ConvertIconImagesToSprite();
+  void ProcessDataForIntersstitial();
+  iron::Sequence ConvertInterstitialToSprite();
+
+  static void declare(iron::Fields<CrossPromoDataCall>& f);
+
+ private:
+  static inline iron::ClassWide<bool> fetching{false};
+  void Present();
+  /// The current record, made when there is none yet.
+  std::shared_ptr<PromotionRecord> record();
+  /// Reads the games of the document other than the running one into the record, or logs the
+  /// reader's error and returns false.
+  template <class Read>
+  bool gather(Read read, bool log_each);
+};
+
+}  // namespace game

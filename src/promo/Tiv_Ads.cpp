@@ -1,0 +1,51 @@
+#include "promo/Tiv_Ads.h"
+
+#include "platform/runtime.h"
+#include "promo/CallForData.h"
+#include "promo/promotion_feed.h"
+
+namespace game {
+
+void Tiv_Ads::declare(iron::Fields<Tiv_Ads>& f) {
+  f.field("count", &Tiv_Ads::count)
+      .field("MainImage", &Tiv_Ads::MainImage)
+      .field("Name", &Tiv_Ads::Name)
+      .field("interstitialPanel", &Tiv_Ads::interstitialPanel)
+      .field("CrossButton", &Tiv_Ads::CrossButton)
+      .op("ShowInterstitial", &Tiv_Ads::ShowInterstitial)
+      .op("InstallNow", &Tiv_Ads::InstallNow)
+      .op("Cross", &Tiv_Ads::Cross);
+}
+
+void Tiv_Ads::ShowInterstitial() {
+  const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
+  if (!CallForData::InterstitialAdsCP || !record || record->InterStitialImage.empty()) return;
+  const auto& images = record->InterStitialImage;
+  if (count < 0 || static_cast<std::size_t>(count) >= images.size()) count = 0;
+  const auto i = static_cast<std::size_t>(count);
+  if (MainImage) MainImage->sprite = images[i];
+  if (Name) Name->text = i < record->GameName.size() ? record->GameName[i] : std::string();
+  GameLink = i < record->link.size() ? record->link[i] : std::string();
+  promo::set_active(interstitialPanel, true);
+  start_sequence(ShowCross());
+  ++count;
+}
+
+iron::Sequence Tiv_Ads::ShowCross() {
+  co_await iron::wait_seconds(2.0);
+  promo::set_active(CrossButton, true);
+}
+
+void Tiv_Ads::InstallNow() {
+  if (!GameLink.empty()) runtime().open_url(GameLink);
+  Cross();
+}
+
+void Tiv_Ads::Cross() {
+  promo::set_active(interstitialPanel, false);
+  promo::set_active(CrossButton, false);
+}
+
+IRON_COMPONENT(Tiv_Ads);
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "promo/promotion_feed.h"
+
+#include "platform/scene.h"
+#include "platform/ui/widgets.h"
+#include "promo/JsonScrollHandler.h"
+
+namespace game::promo {
+
+std::string feed_url(iron::Runtime& runtime) { return "http://" + runtime.setting("feed_host") + "/games/getjson"; }
+
+std::string fixed_document_url(iron::Runtime& runtime) {
+  return "https://" + runtime.setting("promo_doc_host") + "/things/bJK7.json";
+}
+
+std::string own_package_name(iron::Runtime& runtime, const std::string& scene_value) {
+  return runtime.setting("package_name", scene_value);
+}
+
+void enable_list_builder(const iron::ObjRef& holder) {
+  if (!holder) return;
+  if (auto* builder = holder->get<JsonScrollHandler>()) builder->set_enabled(true);
+}
+
+void set_active(const iron::ObjRef& object, bool active) {
+  if (object) object->set_active(active);
+}
+
+bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture) {
+  iron::SceneObject* button = scene.find_with_tag("CPButton");
+  auto* image = button ? button->get<iron::Image>() : nullptr;
+  if (!image) return false;
+  image->sprite = std::move(picture);
+  return true;
+}
+
+namespace {
+class RunningFetch {
+ public:
+  explicit RunningFetch(iron::ClassWide<bool>* flag) : flag_(flag) {
+    if (flag_) *flag_ = true;
+  }
+  RunningFetch(const RunningFetch&) = delete;
+  RunningFetch& operator=(const RunningFetch&) = delete;
+  ~RunningFetch() {
+    if (flag_) *flag_ = false;
+  }
+
+ private:
+  iron::ClassWide<bool>* flag_;
+};
+}  // namespace
+
+iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, iron::ClassWide<bool>* running,
+                              std::function<void()> failed, std::function<void(const std::string&)> received) {
+  const RunningFetch mark(running);
+  const auto request = iron::http(runtime).get(url);
+  while (!request->done()) co_await iron::wait_seconds(0);
+  if (!request->error().empty()) {
+    runtime.log("ERROR: " + request->error());
+    if (failed) failed();
+  } else if (received) {
+    received(request->body());
+  }
+}
+
+iron::Sequence after_running_fetch(const iron::ClassWide<bool>& running, std::function<void()> then) {
+  while (running) co_await iron::wait_seconds(0);
+  if (then) then();
+}
+
+}  // namespace game::promo

@@ -1,0 +1,78 @@
+// What the promotion readers share: where the documents are, who the running game is, the
+// download of a list of pictures, and the one-fetch-at-a-time rule of each reader class.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/class_wide.h"
+#include "platform/image/image_decoder.h"
+#include "platform/net/http_client.h"
+#include "platform/ref.h"
+#include "platform/runtime.h"
+#include "platform/sequence.h"
+
+namespace game::promo {
+
+/// The publisher's feed: http://<"feed_host" setting>/games/getjson.
+std::string feed_url(iron::Runtime& runtime);
+/// The fixed promotion document: https://<"promo_doc_host" setting>/things/bJK7.json.
+std::string fixed_document_url(iron::Runtime& runtime);
+/// The running game's store package identifier: the "package_name" setting, else `scene_value`.
+std::string own_package_name(iron::Runtime& runtime, const std::string& scene_value);
+
+/// Enables the scroll-list builder on `holder`, if it has one; it builds its list on its first frame.
+void enable_list_builder(const iron::ObjRef& holder);
+/// Activates or deactivates `object` when it is set.
+void set_active(const iron::ObjRef& object, bool active);
+/// Shows `picture` on the UI image of the active object tagged "CPButton"; false when there is none.
+bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture);
+
+struct PictureOptions {
+  explicit PictureOptions(float pivot, std::function<void()> done = {}, double pause = 0.0,
+                          std::function<void(std::size_t)> progress = {})
+      : pivot(pivot), done(std::move(done)), pause(pause), progress(std::move(progress)) {}
+
+  float pivot;  ///< on both axes
+  /// After the last picture, or at once for an empty list.
+  std::function<void()> done;
+  double pause;  ///< seconds of game time before each download
+  /// After each picture, with the number of pictures now in the list.
+  std::function<void(std::size_t)> progress;
+};
+
+/// Downloads `addresses` of `record` one after another, each into a picture appended to `target`,
+/// while the index is below the current count of `bound`. A download that fails or is no image
+/// gets the placeholder picture, so entry i of `target` always belongs to address i.
+template <class Record>
+iron::Sequence download_pictures(iron::Runtime& runtime, std::shared_ptr<Record> record,
+                                 std::vector<std::string> Record::*addresses,
+                                 std::vector<std::string> Record::*bound,
+                                 std::vector<iron::PictureRef> Record::*target, PictureOptions options) {
+  if (!record) co_return;
+  for (std::size_t i = 0; i < ((*record).*bound).size(); ++i) {
+    if (options.pause > 0) co_await iron::wait_seconds(options.pause);
+    const auto& from = (*record).*addresses;
+    const auto request = iron::http(runtime).get(i < from.size() ? from[i] : std::string());
+    while (!request->done()) co_await iron::wait_seconds(0);
+    auto& list = (*record).*target;
+    list.push_back(iron::whole_picture(iron::decode_image_or_placeholder(request->body()), options.pivot,
+                                       options.pivot));
+    if (options.progress) options.progress(list.size());
+  }
+  if (options.done) options.done();
+}
+
+/// Fetches `url`, marking `running` (when given) for as long as the fetch lives, which also
+/// ends with its scene. On an error logs "ERROR: " and the error text and calls `failed`;
+/// otherwise hands the body to `received`.
+iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, iron::ClassWide<bool>* running,
+                              std::function<void()> failed, std::function<void(const std::string&)> received);
+
+/// Waits while `running` is set (a fetch of the same reader class is under way, whose parse would
+/// otherwise be replaced by a second one), then calls `then`.
+iron::Sequence after_running_fetch(const iron::ClassWide<bool>& running, std::function<void()> then);
+
+}  // namespace game::promo

@@ -1,0 +1,96 @@
+// Missions played as a newcomer plays them, through console commands on the shipped play scene:
+// walk with the stick, fight with the attack button, walk into the key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "app/script_console.h"
+#include "kits/character/enemy_ai.h"
+#include "kits/character/hero_controller.h"
+#include "mission/level_setting.h"
+#include "mission/vGameController.h"
+#include "platform/class_wide.h"
+#include "platform/device.h"
+#include "platform/runtime.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+class Playthrough : public testing::Test {
+ protected:
+  void start(int mission) {
+    iron::reset_class_wide_values();
+    auto store = std::make_unique<iron::MemorySettingsStore>();
+    store->set_int("CurrentLevel", mission);
+    runtime_ = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
+                                               std::make_unique<iron::RecordingDevice>());
+    runtime_->load_scene_now("MainScene");
+    console_ = std::make_unique<app::ScriptConsole>(*runtime_, out_, 60);
+    run("frames 1");
+    run("click Continue");
+  }
+  void run(const std::string& line) { ASSERT_NO_THROW(console_->execute(line)) << line; }
+  bool won() const { return game::vGameController::Mission.get(); }
+  kit::HeroController& hero() { return *runtime_->scene().find("Hero1")->get<kit::HeroController>(); }
+  float time_left() const { return game::level_setting::missiontime.get(); }
+  const iron::SceneObject* nearest_enemy() {
+    const iron::SceneObject* best = nullptr;
+    const iron::Vec3 here = runtime_->scene().find("Hero1")->position();
+    for (auto& o : runtime_->scene().objects()) {
+      auto* enemy = o->get<kit::EnemyAI>();
+      if (!enemy || !o->active_in_hierarchy() || enemy->health <= 0) continue;
+      if (!best || glm::distance(o->position(), here) < glm::distance(best->position(), here)) best = o.get();
+    }
+    return best;
+  }
+
+  std::ostringstream out_;
+  std::unique_ptr<iron::Runtime> runtime_;
+  std::unique_ptr<app::ScriptConsole> console_;
+};
+
+TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
+  start(1);
+  // Walk towards the nearest enemy still standing; strike it once it is within reach. The view
+  // keeps its start heading (north), so the stick's axes are the world's x and z.
+  int presses = 0;
+  for (int turn = 0; turn < 400 && !won() && !hero().dead(); ++turn) {
+    const iron::SceneObject* target = nearest_enemy();
+    if (!target) break;
+    const iron::Vec3 to = target->position() - runtime_->scene().find("Hero1")->position();
+    const float distance = std::hypot(to.x, to.z);
+    if (distance > 2.5f) {
+      run("axis joy1 " + std::to_string(to.x / distance) + " " + std::to_string(to.z / distance));
+      run("run 0.25");
+      continue;
+    }
+    run("axis joy1 0 0");
+    run("click Attack");
+    run("run 0.45");
+    ++presses;
+  }
+  EXPECT_TRUE(won()) << "after " << presses << " strikes";
+  EXPECT_FALSE(hero().dead());
+  EXPECT_GT(time_left(), 0.0f) << "within the mission's time";
+  EXPECT_GE(presses, 15) << "three enemies of 100 health at 20 a strike";
+  run("run 5");
+  EXPECT_EQ(runtime_->store().get_int("Level1", 0), 1);
+  EXPECT_EQ(runtime_->store().get_int("Score", 0), 300);
+}
+
+TEST_F(Playthrough, Mission2IsWonByWalkingIntoTheKey) {
+  start(2);
+  for (int k = 1; k <= game::level_setting::enemies_count.get(); ++k) {
+    run("damage Enemy2_" + std::to_string(k) + " 200");
+    run("frames 2");
+  }
+  EXPECT_FALSE(won()) << "the kills alone don't win a key mission";
+  ASSERT_NE(runtime_->scene().find("Key2"), nullptr);
+  run("axis joy1 0 -1");  // back down the street, where the key lies
+  for (int i = 0; i < 12 && !won(); ++i) run("run 0.5");
+  EXPECT_TRUE(won());
+  EXPECT_EQ(runtime_->scene().find("Key2"), nullptr) << "the key is taken";
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The navigation mesh built from the scene's static colliders, and agents of the crowd on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_world.h"
+#include "support/test_game.h"
+
+namespace {
+
+using testing_support::TestGame;
+
+// A 40 × 40 floor with a wall across the middle (x = 0, z from -8 to 8); a raised static block
+// and a block with a rigid body stand in a corner.
+const char* kYard = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 16]}]},
+  {"name": "Roof", "position": [14, 0.5, 14], "components": [{"type": "BoxCollider", "size": [6, 1, 6]}]},
+  {"name": "Crate", "position": [-14, 0.5, 14], "components": [{"type": "BoxCollider", "size": [6, 1, 6]},
+     {"type": "RigidBody", "kinematic": true}]},
+  {"name": "Walker", "position": [-10, 0, 0], "components": [{"type": "NavAgent", "speed": 4, "acceleration": 20}]},
+  {"name": "Other", "position": [-10, 0, -15], "components": [{"type": "NavAgent", "speed": 4, "acceleration": 20}]}
+]})";
+
+struct Yard : ::testing::Test {
+  TestGame g{{{"Yard", kYard}}};
+  iron::NavAgent& walker() { return g.get<iron::NavAgent>("Walker"); }
+  iron::Vec3 at(const char* name) { return g.object(name).position(); }
+  float flat_distance(iron::Vec3 a, iron::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+};
+
+TEST_F(Yard, TheMeshCoversStaticGeometryOnly) {
+  g.frames(2);  // the first physics step
+  iron::NavWorld& nav = g.runtime().navigation();
+  ASSERT_TRUE(nav.built()) << "the first step of an agent builds the mesh";
+  EXPECT_GT(nav.polygon_count(), 0);
+  const auto roof = nav.nearest_point({14, 1.2f, 14}, 0.5f);
+  ASSERT_TRUE(roof.has_value());
+  EXPECT_NEAR(roof->y, 1.0f, 0.3f) << "a static block's top is walkable";
+  const auto crate = nav.nearest_point({-14, 1.2f, 14}, 0.5f);
+  ASSERT_TRUE(crate.has_value());
+  EXPECT_NEAR(crate->y, 0.0f, 0.3f) << "a body's top is not on the mesh, only the floor under it";
+  EXPECT_FALSE(nav.nearest_point({0, 2, 0}, 0.3f).has_value()) << "the wall is not walkable";
+}
+
+TEST_F(Yard, AnAgentWalksAroundTheWallToItsDestination) {
+  walker().set_destination({10, 0, 0});
+  float closest_inside = 1e9f;
+  for (int i = 0; i < 60 * 15; ++i) {
+    g.frames(1);
+    const iron::Vec3 p = at("Walker");
+    if (std::abs(p.x) < 0.5f) closest_inside = std::min(closest_inside, 8.0f - std::abs(p.z));
+  }
+  EXPECT_LT(flat_distance(at("Walker"), {10, 0, 0}), 1.0f);
+  EXPECT_LT(closest_inside, 0.0f) << "it crossed x = 0 beyond the wall's end, not through it";
+}
+
+TEST_F(Yard, SpeedSetsHowFarItGets) {
+  for (float speed : {1.0f, 3.0f}) {
+    SCOPED_TRACE(speed);
+    g.object("Other").set_position({-10, 0, -15});
+    g.frames(1);
+    auto& agent = g.get<iron::NavAgent>("Other");
+    agent.set_speed(speed);
+    agent.set_destination({10, 0, -15});
+    g.seconds(2.0);
+    const float covered = at("Other").x + 10;
+    EXPECT_NEAR(covered, 2 * speed, 0.35f * speed + 0.2f);
+  }
+}
+
+TEST_F(Yard, AStoppedAgentStaysHaltedUntilResumed) {
+  walker().set_destination({-10, 0, 15});
+  g.seconds(1.0);
+  walker().stop();
+  g.frames(1);
+  const iron::Vec3 halted = at("Walker");
+  walker().set_destination({-10, 0, -15});
+  g.seconds(2.0);
+  EXPECT_LT(flat_distance(at("Walker"), halted), 0.01f) << "a new destination does not move a stopped agent";
+  EXPECT_TRUE(walker().stopped());
+  walker().resume();
+  g.seconds(2.0);
+  EXPECT_LT(at("Walker").z, halted.z - 3.0f) << "resumed towards the last destination";
+}
+
+TEST_F(Yard, MovedOrDeactivatedAgentsLeaveAndRejoinTheCrowd) {
+  walker().set_destination({-10, 0, 15});
+  g.seconds(0.5);
+  g.object("Walker").set_position({-15, 0, -15});
+  g.frames(1);
+  EXPECT_LT(flat_distance(at("Walker"), {-15, 0, -15}), 0.5f) << "a teleport is kept, not undone";
+  g.object("Walker").set_active(false);
+  g.seconds(1.0);
+  EXPECT_LT(flat_distance(at("Walker"), {-15, 0, -15}), 0.5f) << "an inactive agent does not move";
+  g.object("Walker").set_active(true);
+  g.seconds(3.0);
+  EXPECT_GT(at("Walker").z, -5.0f) << "back in the crowd, still heading for its destination";
+}
+
+TEST(Navigation, ASceneLoadRebuildsTheMesh) {
+  TestGame g({{"Yard", kYard}, {"Empty", R"({"objects": [{"name": "Lone", "components": [{"type": "NavAgent"}]}]})"}});
+  g.frames(2);
+  ASSERT_TRUE(g.runtime().navigation().built());
+  g.runtime().load_scene("Empty");
+  g.frames(2);
+  EXPECT_FALSE(g.runtime().navigation().built()) << "no static geometry in the new scene: no mesh";
+}
+
+}  // namespace

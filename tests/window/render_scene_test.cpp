@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "offscreen.h"
+#include "platform/render/camera.h"
+#include "platform/render/shape.h"
+
+using testing_support::Offscreen;
+using testing_support::Picture;
+using testing_support::Rgb;
+using testing_support::TestGame;
+
+namespace {
+
+const Rgb kSky{51, 102, 204};
+
+/// A scene of a known sky, a camera 6 m back and 2 m up looking slightly down at the origin,
+/// and `objects` (JSON entries, comma first).
+std::string scene(const std::string& objects, const std::string& environment = R"("fogEnd": 0)") {
+  return R"({"objects": [
+    {"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8], )" + environment + R"(}]},
+    {"name": "Eye", "position": [0, 2, -6], "rotation": [20, 0, 0], "components": [{"type": "Camera"}]})" +
+         objects + "]}";
+}
+
+bool reddish(Rgb c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool greenish(Rgb c) { return c.g > 80 && c.g > 2 * c.r && c.g > 2 * c.b; }
+
+int count_where(const Picture& p, bool (*test)(Rgb)) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) n += test(p.at(x, y));
+  return n;
+}
+
+TEST(RenderScene, EachShapeKindShowsItsColourWhereTheCameraLooks) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  for (const char* kind : {"box", "sphere", "capsule", "cylinder", "plane"}) {
+    TestGame game({{"S", scene(std::string(R"(, {"name": "Thing", "components": [{"type": "Shape", "shape": ")") +
+                                   kind + R"(", "size": [3, 3, 3], "colour": [0.9, 0.1, 0.1]}]})")}});
+    const Picture p = screen.draw(game.scene());
+    const Rgb centre = p.at(p.width / 2, p.height / 2);
+    EXPECT_TRUE(reddish(centre)) << kind << ": " << centre.r << "," << centre.g << "," << centre.b;
+    EXPECT_LT(p.at(2, 2).distance(kSky), 6) << kind << ": the corner shows the sky";
+  }
+}
+
+TEST(RenderScene, OnlyLiveShapesOfKnownKindsAreDrawn) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  struct Case {
+    const char* what;
+    const char* entry;
+  } cases[] = {
+      {"inactive object", R"(, {"name": "T", "active": false, "components": [{"type": "Shape"}]})"},
+      {"unknown shape", R"(, {"name": "T", "components": [{"type": "Shape", "shape": "pyramid"}]})"},
+      {"no camera", ""},
+  };
+  for (const auto& c : cases) {
+    TestGame game({{"S", scene(c.entry)}});
+    if (std::string(c.what) == "no camera") game.object("Eye").set_active(false);
+    const Picture p = screen.draw(game.scene());
+    EXPECT_EQ(p.count_unlike(kSky, 0, 0, p.width, p.height, 6), 0) << c.what;
+  }
+  TestGame game({{"S", scene(R"(, {"name": "T", "components": [{"type": "Shape"}]})")}});
+  game.get<iron::Shape>("T").set_enabled(false);
+  EXPECT_EQ(screen.draw(game.scene()).count_unlike(kSky, 0, 0, screen.width(), screen.height(), 6), 0)
+      << "disabled shape";
+}
+
+TEST(RenderScene, TheActiveCameraAndItsFieldOfViewDecideWhatIsSeen) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", scene(R"(,
+    {"name": "Front", "position": [0, 0, 0], "components": [{"type": "Camera", "priority": 2, "fov": 60}]},
+    {"name": "Red", "position": [0, 0, 10], "components": [{"type": "Shape", "colour": [0.9, 0.1, 0.1]}]},
+    {"name": "Green", "position": [0, 0, -10], "components": [{"type": "Shape", "colour": [0.1, 0.9, 0.1]}]},
+    {"name": "Back", "position": [0, 0, 0], "rotation": [0, 180, 0], "components": [{"type": "Camera", "priority": 1}]})")}});
+  const Picture wide = screen.draw(game.scene());
+  EXPECT_TRUE(reddish(wide.at(wide.width / 2, wide.height / 2)));
+  EXPECT_EQ(count_where(wide, greenish), 0);
+
+  game.get<iron::Camera>("Front").fov = 20;
+  const Picture narrow = screen.draw(game.scene());
+  EXPECT_GT(count_where(narrow, reddish), 5 * count_where(wide, reddish)) << "a narrower view magnifies";
+
+  game.object("Front").set_active(false);
+  const Picture back = screen.draw(game.scene());
+  EXPECT_TRUE(greenish(back.at(back.width / 2, back.height / 2))) << "the next camera by priority looks back";
+  EXPECT_EQ(count_where(back, reddish), 0);
+}
+
+TEST(RenderScene, TheSunCastsShadowsOfShapesOntoTheGround) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  const std::string objects = R"(,
+    {"name": "Ground", "position": [0, -1, 0], "components": [{"type": "Shape", "shape": "plane", "size": [30, 1, 30]}]},
+    {"name": "Block", "position": [0, 1, 2], "components": [{"type": "Shape", "size": [1.5, 1.5, 1.5]}]})";
+  TestGame lit({{"S", scene(objects, R"("fogEnd": 0, "shadows": false, "sunDirection": [0.5, -1, 0.2])")}});
+  TestGame shaded({{"S", scene(objects, R"("fogEnd": 0, "shadows": true, "sunDirection": [0.5, -1, 0.2])")}});
+  const Picture without = screen.draw(lit.scene());
+  const Picture with = screen.draw(shaded.scene());
+  int darker = 0, brighter = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) {
+      const int d = with.at(x, y).brightness() - without.at(x, y).brightness();
+      darker += d < -60;
+      brighter += d > 6;
+    }
+  EXPECT_GT(darker, 500) << "the block's shadow darkens the ground";
+  EXPECT_EQ(brighter, 0) << "shadows only take light away";
+}
+
+TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  const std::string far_box =
+      R"(, {"name": "Far", "position": [0, -30, 90], "components": [{"type": "Shape", "size": [40, 40, 2], "colour": [0.9, 0.1, 0.1]}]})";
+  TestGame clear({{"S", scene(far_box, R"("fogEnd": 0)")}});
+  TestGame foggy({{"S", scene(far_box, R"("fogStart": 10, "fogEnd": 95)")}});
+  const Picture a = screen.draw(clear.scene());
+  const Picture b = screen.draw(foggy.scene());
+  const int cx = a.width / 2, cy = a.height / 2;
+  EXPECT_TRUE(reddish(a.at(cx, cy)));
+  EXPECT_LT(b.at(cx, cy).distance(kSky), 40) << "nearly all sky at 90 m in fog ending at 95 m";
+}
+
+TEST(RenderScene, ShapesOfOneKindShareADrawCall) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  std::string many;
+  for (int i = 0; i < 12; ++i)
+    many += R"(, {"name": "B)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i - 6) +
+            R"(, 0, 3], "components": [{"type": "Shape"}]})";
+  TestGame boxes({{"S", scene(many, R"("fogEnd": 0, "shadows": false)")}});
+  screen.draw(boxes.scene());
+  EXPECT_EQ(screen.renderer().draw_calls(), 1);
+  TestGame mixed({{"S", scene(many + R"(, {"name": "S", "components": [{"type": "Shape", "shape": "sphere"}]},
+    {"name": "R", "components": [{"type": "Shape", "texture": "road"}]})", R"("fogEnd": 0, "shadows": true)")}});
+  screen.draw(mixed.scene());
+  EXPECT_EQ(screen.renderer().draw_calls(), 6) << "boxes, road boxes and spheres, each in the shadow and main passes";
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "offscreen.h"
+#include "platform/ui/widgets.h"
+
+using testing_support::Offscreen;
+using testing_support::Picture;
+using testing_support::Rgb;
+using testing_support::TestGame;
+
+namespace {
+
+const Rgb kSky{51, 102, 204};
+
+/// UI `objects` (JSON entries) over nothing but a known sky.
+std::string ui_scene(const std::string& objects) {
+  return R"({"objects": [{"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8]}]}, )" +
+         objects + "]}";
+}
+
+TEST(RenderUi, WordsAppearWhereTheLayoutPutsThemAtEveryWindowSize) {
+  const char* rect = R"({"type": "UiRect", "anchor": "top_right", "x": -40, "y": 40, "width": 400, "height": 80,
+                        "opacity": 0, "textColour": [1, 1, 1], "fontSize": 40, "label": "Pause")";
+  // A Text of the object, or the rect's own label when it has none.
+  const std::string scenes[] = {
+      ui_scene(R"({"name": "Score", "components": [)" + std::string(rect) + R"(}, {"type": "Text", "text": "Score 1200"}]})"),
+      ui_scene(R"({"name": "Pause", "components": [)" + std::string(rect) + R"(}, {"type": "Button"}]})"),
+  };
+  struct Case {
+    int width, height;
+  } sizes[] = {{640, 360}, {1280, 720}, {960, 360}};
+  for (const auto& text : scenes) {
+    TestGame game({{"S", text}});
+    for (const auto& size : sizes) {
+      Offscreen screen(size.width, size.height);
+      ASSERT_TRUE(screen.ready());
+      const Picture p = screen.draw(game.scene());
+      const float s = iron::ui_screen(size.width, size.height).scale;
+      // The rect's pixels: its right edge 40 reference pixels in from the window's right edge.
+      const int x1 = int(size.width - 40 * s), x0 = int(x1 - 400 * s), y0 = int(40 * s), y1 = int(120 * s);
+      const int ink = p.count_unlike(kSky, x0, y0, x1, y1);
+      EXPECT_GT(ink, int(200 * s * s)) << size.width << "x" << size.height;
+      EXPECT_EQ(p.count_unlike(kSky, 0, 0, p.width, p.height), ink) << "no ink outside the words' rect";
+      // A transparent rect lets the sky show between the letters.
+      EXPECT_LT(ink, (x1 - x0) * (y1 - y0) / 2);
+    }
+  }
+}
+
+TEST(RenderUi, ADisabledTextHidesItsWordsAndTheLabel) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"({"name": "Score", "components": [
+    {"type": "UiRect", "opacity": 0, "label": "fallback"}, {"type": "Text", "text": "1200"}]})")}});
+  EXPECT_GT(screen.draw(game.scene()).count_unlike(kSky, 0, 0, screen.width(), screen.height()), 0);
+  game.get<iron::Text>("Score").set_enabled(false);
+  EXPECT_EQ(screen.draw(game.scene()).count_unlike(kSky, 0, 0, screen.width(), screen.height()), 0);
+}
+
+TEST(RenderUi, ButtonLooksTellNormalHeldAndNotPressableApart) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "Go", "components": [
+      {"type": "UiRect", "anchor": "centre", "width": 300, "height": 120, "colour": [0.9, 0.5, 0.1]},
+      {"type": "Button"}]})")}});
+  iron::UiInput input;
+  const int cx = screen.width() / 2, cy = screen.height() / 2;
+  const Rgb normal = screen.draw(game.scene(), input).at(cx, cy);
+  input.pointer_down(game.scene(), "mouse", iron::ui_screen(screen.width(), screen.height()), 640, 360);
+  const Rgb held = screen.draw(game.scene(), input).at(cx, cy);
+  input.release_all();
+  game.get<iron::Button>("Go").pressable = false;
+  const Rgb blocked = screen.draw(game.scene(), input).at(cx, cy);
+
+  EXPECT_GT(normal.distance(held), 60);
+  EXPECT_GT(normal.distance(blocked), 60);
+  EXPECT_GT(held.distance(blocked), 40);
+  EXPECT_LT(held.brightness(), normal.brightness()) << "held looks pushed in, darker";
+  EXPECT_GT(normal.distance(kSky), 200);
+  // Not pressable: the orange is gone; what is left is grey over the sky.
+  EXPECT_LT(blocked.r, normal.r - 60);
+}
+
+TEST(RenderUi, ImagesShowTheirFillFractionFromTheLeftAndHideWhenDisabled) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "Health", "components": [
+      {"type": "UiRect", "anchor": "top_left", "x": 0, "y": 0, "width": 1280, "height": 720, "colour": [0.9, 0.1, 0.1]},
+      {"type": "Image"}]})")}});
+  auto& image = game.get<iron::Image>("Health");
+  const int y = screen.height() / 2, w = screen.width();
+  struct Case {
+    float fill;
+    bool left_red, right_red;
+  } cases[] = {{1.0f, true, true}, {0.5f, true, false}, {0.0f, false, false}};
+  for (const auto& c : cases) {
+    image.set_fill(c.fill);
+    const Picture p = screen.draw(game.scene());
+    EXPECT_EQ(p.at(w / 4, y).distance(kSky) > 100, c.left_red) << "fill " << c.fill;
+    EXPECT_EQ(p.at(3 * w / 4, y).distance(kSky) > 100, c.right_red) << "fill " << c.fill;
+  }
+  image.set_fill(1.0f);
+  image.set_enabled(false);
+  const Picture hidden = screen.draw(game.scene());
+  EXPECT_EQ(hidden.count_unlike(kSky, 0, 0, hidden.width, hidden.height), 0);
+}
+
+TEST(RenderUi, TheSliderKnobSitsAtItsValue) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "Vol", "components": [
+      {"type": "UiRect", "anchor": "centre", "width": 800, "height": 80, "colour": [0.1, 0.6, 0.2]},
+      {"type": "Slider", "min": 0, "max": 10, "value": 0}]})")}});
+  auto& slider = game.get<iron::Slider>("Vol");
+  // The knob is a light square as tall as the slider; find its centre column along the middle row.
+  auto knob_x = [&] {
+    const Picture p = screen.draw(game.scene());
+    int sum = 0, n = 0;
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, p.height / 2).brightness() > 600) sum += x, ++n;
+    return n ? sum / n : -1;
+  };
+  const float s = iron::ui_screen(screen.width(), screen.height()).scale;
+  const int left = int((640 - 400 + 40) * s), right = int((640 + 400 - 40) * s);
+  struct Case {
+    float value;
+    int expected_x;
+  } cases[] = {{0, left}, {10, right}, {5, (left + right) / 2}};
+  for (const auto& c : cases) {
+    slider.set_value(c.value);
+    EXPECT_NEAR(knob_x(), c.expected_x, 3) << "value " << c.value;
+  }
+}
+
+}  // namespace

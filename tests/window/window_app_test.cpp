@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <stb/stb_image.h>
+
+#include "support/run_game.h"
+
+using testing_support::GameRun;
+using testing_support::run_binary;
+using testing_support::TempDir;
+
+namespace {
+
+// A camera looking at a green wall, and a red button at the top left.
+const char* kScene = R"({"objects": [
+  {"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8], "fogEnd": 0}]},
+  {"name": "Eye", "components": [{"type": "Camera"}]},
+  {"name": "Wall", "position": [0, 0, 10], "components": [{"type": "Shape", "size": [30, 30, 1], "colour": [0.1, 0.9, 0.1]}]},
+  {"name": "pause", "components": [{"type": "UiRect", "anchor": "top_left", "width": 200, "height": 100,
+                                    "colour": [0.9, 0.1, 0.1]}, {"type": "Button"}]}]})";
+
+std::vector<std::string> game_args(const TempDir& dir) {
+  std::filesystem::create_directories(dir.path() / "assets" / "scenes");
+  std::ofstream(dir.path() / "assets" / "scenes" / "build.json") << R"({"scenes": ["Fixture"]})";
+  std::ofstream(dir.path() / "assets" / "scenes" / "Fixture.json") << kScene;
+  return {"--assets", (dir.path() / "assets").string(), "--store", (dir.path() / "store.json").string()};
+}
+
+const std::vector<std::pair<std::string, std::string>> kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+
+TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
+  TempDir dir;
+  const auto shot = dir.path() / "shot.png";
+  const GameRun run = run_binary(dir, "frames 5\nscreenshot " + shot.string() + "\nperf\nscene\n", game_args(dir), kOffscreen);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.lines("scene "), std::vector<std::string>{"scene Fixture"});
+
+  const auto perf = run.lines("perf ");
+  ASSERT_EQ(perf.size(), 1u) << run.out;
+  double frame_ms = 0;
+  int draw_calls = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(perf[0].c_str(), "perf frame_ms=%lf draw_calls=%d%n", &frame_ms, &draw_calls, &consumed), 2);
+  EXPECT_EQ(std::size_t(consumed), perf[0].size()) << perf[0];
+  EXPECT_GT(frame_ms, 0.0);
+  EXPECT_EQ(draw_calls, 3) << "the wall in the shadow and main passes, and the UI";
+
+  int w = 0, h = 0, channels = 0;
+  const std::string png = testing_support::read_file(shot);
+  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()),
+                                                &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  auto at = [&](int x, int y) { return pixels + (std::size_t(y) * w + x) * 3; };
+  const unsigned char* centre = at(w / 2, h / 2);
+  EXPECT_GT(centre[1], 2 * centre[0]) << "the green wall fills the middle";
+  const unsigned char* button = at(100, 50);
+  EXPECT_GT(button[0], 2 * button[1]) << "the red button sits at the top left";
+  stbi_image_free(pixels);
+}
+
+TEST(WindowApp, WithoutADisplayItSaysSoAndRunsTheHeadlessConsole) {
+  const std::vector<std::pair<std::string, std::string>> no_display[] = {
+      {{"SDL_VIDEODRIVER", "no-such-display"}},
+      // Nothing to show a window on: the library would fall back to an invisible one.
+      {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+  };
+  for (const auto& environment : no_display) {
+    TempDir dir;
+    const GameRun run = run_binary(dir, "scene\nframes 2\n", game_args(dir), environment);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("headless console"), std::string::npos) << run.err;
+    EXPECT_EQ(run.lines("scene "), std::vector<std::string>{"scene Fixture"});
+  }
+}
+
+TEST(WindowApp, PictureCommandsFailClearlyHeadless) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"screenshot out.png", "error: 2: screenshot needs the window; this run is headless"},
+      {"perf", "error: 2: perf needs the window; this run is headless"},
+      {"perf now", "error: 2: usage: perf"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    auto args = game_args(dir);
+    args.push_back("--headless");
+    const GameRun run = run_binary(dir, std::string("frames 1\n") + c.line + "\n", args);
+    EXPECT_EQ(run.exit_code, 1) << c.line;
+    EXPECT_EQ(run.err, std::string(c.error) + "\n") << c.line;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
+  }
+}
+
+}  // namespace

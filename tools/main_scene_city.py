@@ -1,0 +1,290 @@
+"""The city of the play scene: streets and buildings, traffic and walkers on the navigation mesh,
+the hero's forms, powers and controls, the missions' zones (keys, bottles, police, enemy call-in).
+
+make_main_scene.py builds the mission controller, its HUD and the missions; add_city() then
+fills in the streets and wires the play around them. Everything here is scene data.
+"""
+
+HEROES = 9
+# Street centre lines on both axes; buildings fill the blocks between them.
+STREETS = [-100, -50, 0, 50, 100]
+BLOCK = 34                     # metres; streets are 50 - 34 = 16 m wide
+TANK_HERO = 9                  # this hero's car form is a tank
+KEY_MISSIONS = {2: (0, -24), 7: (-50, 10), 14: (50, -10), 20: (10, 50)}
+BOTTLE_MISSIONS = {1: (20, 0), 5: (-20, 0), 10: (0, -20), 16: (20, 50)}
+POLICE_MISSIONS = {4: (50, 0), 9: (-50, 0), 15: (0, -50)}
+CALL_IN_MISSIONS = {3: (-25, 0), 6: (25, -50), 11: (0, 75)}
+# (car number, sequenced route, start index, route) — a route is a list of intersections.
+STREET_CARS = [
+    (1, False, 0, [(-50, -50), (50, -50), (50, 50), (-50, 50)]),
+    (2, False, 0, [(-100, -100), (-100, 100), (-50, 100), (-50, -100)]),
+    (3, True, 0, [(100, -100), (100, 100), (-100, 100), (-100, -100)]),
+    (4, True, 2, [(-100, 50), (100, 50), (100, -50), (-100, -50)]),
+    (5, False, 0, [(50, 100), (50, -100), (-50, -100), (-50, 100)]),
+    (6, True, 0, [(50, 100), (100, 100), (100, 50), (100, -100)]),
+    (7, False, 0, [(100, -100), (50, -50), (100, 100), (50, 100)]),
+]
+PARKED_CARS = [(3, (8, -12)), (5, (-7, 14)), (1, (57, 20))]
+WALKERS = 6
+ENEMY = {"health": 100, "maxHealth": 100, "recoveryRate": 0.2, "recoveryDelay": 5, "sightRange": 25,
+         "attackReach": 2.5, "attackDamage": 4, "attackInterval": 2.0, "chaseSpeed": 4}
+
+
+def find(objects, path):
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o.get("name") == head:
+            return find(o.get("children", []), rest) if rest else o
+    raise KeyError(path)
+
+
+def component(o, kind):
+    return next(c for c in o["components"] if c["type"] == kind)
+
+
+def box(name, pos, size, tag=None, active=True, extra=(), children=()):
+    o = {"name": name, "position": list(pos), "active": active,
+         "components": [{"type": "BoxCollider", "size": list(size)}] + list(extra), "children": list(children)}
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def zone(name, pos, kind, radius=2.0, **fields):
+    return {"name": name, "position": [pos[0], 1, pos[1]],
+            "components": [{"type": "SphereCollider", "trigger": True, "radius": radius}, {"type": kind, **fields}]}
+
+
+def hold(name):
+    return {"name": name, "components": [{"type": "Image"}, {"type": "HoldButton"}]}
+
+
+def tap(name, calls):
+    return {"name": name, "components": [{"type": "Image"}, {"type": "Button", "onClick": calls}]}
+
+
+def buildings():
+    centres = [(a + b) / 2 for a, b in zip(STREETS, STREETS[1:])]
+    out = []
+    for i, x in enumerate(centres):
+        for j, z in enumerate(centres):
+            height = 12 + 6 * ((i * 3 + j * 5) % 4)
+            out.append(box(f"Building{i}_{j}", (x, height / 2, z), (BLOCK, height, BLOCK)))
+    return out
+
+
+def waypoint_name(p):
+    return f"Waypoints/WP_{p[0]}_{p[1]}".replace("-", "m")
+
+
+def waypoints():
+    return {"name": "Waypoints", "children": [
+        {"name": waypoint_name((x, z)).split("/")[1], "position": [x, 0, z]} for x in STREETS for z in STREETS]}
+
+
+def wheels():
+    return [{"name": f"Wheel{k}", "position": [0.9 if k % 2 else -0.9, 0.4, 1.3 if k < 2 else -1.3],
+             "components": [{"type": "Rotator", "rate": [360, 0, 0]}]} for k in range(4)]
+
+
+def street_cars():
+    out = []
+    for k, (number, sequenced, start, route) in enumerate(STREET_CARS, 1):
+        x, z = route[start]
+        out.append({"name": f"StreetCar{k}", "position": [x + 3, 0, z], "components": [
+            {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
+            {"type": "SphereCollider", "trigger": True, "radius": 4.5, "center": [0, 1, 0]},
+            {"type": "detection", "car_No": number, "Pick_Button": "Canvas/pick_Car"},
+            {"type": "NavAgent", "speed": 7, "acceleration": 6, "radius": 1.4, "height": 1.6},
+            {"type": "Patrolligpoints", "waypoints": [waypoint_name(p) for p in route], "number": start,
+             "speed": 7, "sequenced": sequenced, "StoppingDistance": 4},
+        ], "children": wheels()})
+    for k, (number, (x, z)) in enumerate(PARKED_CARS, 1):
+        out.append({"name": f"ParkedCar{k}", "position": [x, 0, z], "components": [
+            {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
+            {"type": "SphereCollider", "trigger": True, "radius": 4.5, "center": [0, 1, 0]},
+            {"type": "detection", "car_No": number, "Pick_Button": "Canvas/pick_Car"}]})
+    return out
+
+
+def walkers():
+    points = [waypoint_name((x, z)) for x in STREETS for z in STREETS]
+    return [{"name": f"Walker{k}", "position": [STREETS[k % 5] + 6, 0, STREETS[(k * 3) % 5] - 6], "components": [
+        {"type": "NavAgent", "speed": 1.5, "radius": 0.4, "height": 1.8},
+        {"type": "Patrolligpoints", "waypoints": points, "speed": 1.5, "StoppingDistance": 3},
+        {"type": "Animator", "states": ["walk"]},
+        {"type": "PlayAnimation", "AnimationName": "walk"}]} for k in range(1, WALKERS + 1)]
+
+
+def templates():
+    def thrown(n):
+        return {"tag": "E_Plane", "components": [
+            {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
+            {"type": "RigidBody", "mass": 1000, "gravity": False}], "children": wheels()}
+    out = {f"Car{n}": thrown(n) for n in range(1, 8)}
+    shot = lambda steer: {"tag": "E_Plane", "components": [
+        {"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "mass": 1, "gravity": False},
+        {"type": steer}]}
+    out["TankShot"] = shot("Tank_Move_Ball")
+    out["Projectile"] = shot("move_ball")
+    out["SlamEffect"] = {"components": [{"type": "object_rotate"}]}
+    out["Cracks"] = {"tag": "E_Plane", "components": [{"type": "BoxCollider", "trigger": True, "size": [10, 10, 1]}]}
+    out["Bonus"] = {"tag": "Bonus", "components": [{"type": "SphereCollider", "trigger": True, "radius": 1.0},
+                                                   {"type": "object_rotate"}]}
+    return out
+
+
+def wire_enemy(t):
+    component(t, "EnemyCharacter").update(ENEMY)
+    t["components"].append({"type": "NavAgent", "speed": 4, "radius": 0.6, "height": 2.5})
+    t["components"].append({"type": "Bonus_for_Player", "bonus_thing": "Bonus"})
+
+
+def wire_hero(h, i):
+    c = component(h, "HeroCharacter")
+    c.update({"Fly_button": "Canvas/Fly", "Fly_buttons_Up": "Canvas/FlyUp", "Fly_buttons_Down": "Canvas/FlyDown",
+              "power1": "Canvas/Power1", "power2": "Canvas/Power2", "walkSpeed": 6, "sprintSpeed": 12,
+              "flySpeed": 10, "climbSpeed": 6, "jumpSpeed": 7, "meleeDamage": 20, "meleeReach": 3,
+              "meleeInterval": 0.4, "sprintControl": "Canvas/mobile_control/Sprint",
+              "flyUpControl": "Canvas/FlyUp", "flyDownControl": "Canvas/FlyDown", "view": "HeroCamera"})
+    component(h, "RigidBody").update({"kinematic": False, "freezeRotation": True})
+    h["components"].append({"type": "Pick_Bonus", "BonusImage": "Canvas/BonusImage"})
+    h["children"] += [
+        {"name": "car_position", "tag": "car_position", "position": [0, 0.5, 0]},
+        {"name": "generate_car", "tag": "generate_car", "position": [0, 5, 3]},
+        {"name": "particle_Obj_1", "tag": "particle_Obj_1", "position": [0, 0.1, 3]},
+        {"name": "particle_Obj_2", "tag": "particle_Obj_2", "position": [0, 2.5, 1.5]},
+        {"name": "paticle_location", "tag": "paticle_location", "position": [0, 2.5, 1.5]},
+    ]
+
+
+def hero_car(i):
+    car = {"name": f"HeroCar{i}", "tag": "PlayerCar", "active": False, "position": [0, 1, 0], "components": [
+        {"type": "BoxCollider", "size": [2.2, 1.2, 4.6], "center": [0, 0.2, 0]},
+        {"type": "RigidBody", "mass": 1200},
+        {"type": "Vehicle", "wheelRadius": 0.45, "halfTrack": 0.95, "halfWheelbase": 1.5, "wheelHeight": -0.2,
+         "suspensionRest": 0.5, "maxEngineForce": 3500, "maxBrake": 80, "maxSteer": 30},
+        {"type": "CarController", "gas": "Canvas/Vehicle_canvas/Gas", "brake": "Canvas/Vehicle_canvas/Brake",
+         "steer": "Canvas/Vehicle_canvas/Steer"}],
+        "children": [{"name": "Muzzle", "position": [0, 1.2, 2.8]}]}
+    if i == TANK_HERO:
+        car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 1.2, 0],
+                                "components": [{"type": "Rotator", "rate": [0, 0, 0]}]})
+    return car
+
+
+def rewire_hud(objects):
+    canvas = find(objects, "Canvas")
+    controls = find(objects, "Canvas/mobile_control")
+    # The sticks, flight and power buttons work in the air too: they live outside the ground controls.
+    moved = [o for o in controls["children"] if o["name"] in ("joy1", "joy2", "Fly", "FlyUp", "FlyDown", "Power1", "Power2")]
+    controls["children"] = [o for o in controls["children"] if o not in moved]
+    heroes = [f"Hero{i}" for i in range(1, HEROES + 1)]
+    calls = lambda op: [{"target": h, "call": op, "component": "HeroCharacter"} for h in heroes]
+    forms = lambda op: [{"target": "PlayerForms", "call": op, "component": op_owner(op)}]
+    for o in moved:
+        if o["name"] in ("joy1", "joy2"):
+            o["components"].append({"type": "Joystick"})
+        elif o["name"] == "Fly":
+            o["components"] = tap("Fly", calls("Fly"))["components"]
+        elif o["name"] in ("FlyUp", "FlyDown"):
+            o["components"].append({"type": "HoldButton"})
+        else:
+            component(o, "Button")["onClick"] = forms(o["name"])
+    controls["children"] = [c for c in controls["children"] if c["name"] not in ("Attack", "Jump", "Sprint")]
+    controls["children"] += [tap("Attack", calls("Attack")), tap("Jump", calls("Jump")), hold("Sprint")]
+    canvas["children"] += moved
+    component(find(objects, "Canvas/transfor_car"), "Button")["onClick"] = forms("transfor_car")
+    vehicle = find(objects, "Canvas/Vehicle_canvas")
+    component(find(objects, "Canvas/Vehicle_canvas/transfor_Hero"), "Button")["onClick"] = forms("transfor_Hero")
+    vehicle["children"] = [c for c in vehicle["children"] if c["name"] not in ("Gas", "Brake")]
+    vehicle["children"] += [hold("Gas"), hold("Brake"),
+                            {"name": "Steer", "components": [{"type": "Image"}, {"type": "Joystick"}]},
+                            tap("tank_shooting", forms("tank_shooting"))]
+    canvas["children"] += [
+        {"name": "pick_Car", "active": False, "components": [
+            {"type": "Image"}, {"type": "Button", "onClick": forms("pick_Car")}]},
+        {"name": "BonusImage", "active": False, "components": [{"type": "Image", "picture": "bonus"}]},
+    ]
+
+
+def op_owner(op):
+    return {"transfor_car": "transform_control", "transfor_Hero": "transform_control",
+            "tank_shooting": "transform_control", "pick_Car": "pick_script",
+            "Power1": "Power_Handler", "Power2": "Power_Handler"}[op]
+
+
+def player_forms():
+    heroes = [f"Hero{i}" for i in range(1, HEROES + 1)]
+    return {"name": "PlayerForms", "components": [
+        {"type": "transform_control", "Hero_List": heroes, "hero_camera": "HeroCamera",
+         "hero_input": "Canvas/mobile_control", "hero_button": "Canvas/Vehicle_canvas/transfor_Hero",
+         "car_List": [f"HeroCar{i}" for i in range(1, HEROES + 1)], "car_camera": "Vehicle_camera",
+         "car_input": "Canvas/Vehicle_canvas", "car_button": "Canvas/transfor_car", "Fire_prefab": "TankShot",
+         "Fire_points": [f"HeroCar{i}/Muzzle" for i in range(1, HEROES + 1)], "fire_sound": "fire_sound",
+         "sound_of_transform": "sound_of_transform"},
+        {"type": "pick_script", **{f"car{n}": f"Car{n}" for n in range(1, 8)}, "pickButton": "Canvas/pick_Car"},
+        {"type": "Power_Handler", "transformer": heroes, "Power_btn_1": "Canvas/Power1",
+         "Power_btn_2": "Canvas/Power2", "particle_Prefab_1": "SlamEffect", "particle_Prefab_2": "Projectile",
+         "sound_power_1": "sound_power_1", "sound_power_2": "sound_power_2", "cracks_collider": "Cracks",
+         "Projectile_position": [0, 2.5, 1.5], "Projectile_Rotation": [0, 0, 0]},
+    ]}
+
+
+def mission_zones(objects, enemy):
+    for n, p in KEY_MISSIONS.items():
+        find(objects, f"Level{n}")["children"].append(zone(f"Key{n}", p, "key_check"))
+    for n, (x, z) in BOTTLE_MISSIONS.items():
+        level = find(objects, f"Level{n}")["children"]
+        level.append(zone(f"Bottle1_{n}", (x, z), "bottle_1", power1="Canvas/Power1"))
+        level.append(zone(f"Bottle2_{n}", (x + 6, z), "bottle_2", power2="Canvas/Power2"))
+    for n, (x, z) in POLICE_MISSIONS.items():
+        police = [enemy(f"Police{n}_{k}", x + 4 * k - 6, z + 20) for k in range(1, 4)]
+        find(objects, f"Level{n}")["children"] += [
+            box(f"PoliceZone{n}", (x, 2, z), (12, 4, 12), extra=[{"type": "police_active",
+                                                                  "Police_Man_Enemies": f"Level{n}/Police{n}"}]),
+            {"name": f"Police{n}", "active": False, "children": police}]
+        component(find(objects, f"Level{n}/PoliceZone{n}"), "BoxCollider")["trigger"] = True
+    for n, (x, z) in CALL_IN_MISSIONS.items():
+        wave = [enemy(f"CallIn{n}_{k}", x + 2 * k - 4, z + 6) for k in range(1, 4)]
+        find(objects, f"Level{n}")["children"] += [
+            zone(f"EnemyCallIn{n}", (x, z), "map_get", radius=4, New_Enemies=f"Level{n}/CallInWave{n}"),
+            {"name": f"CallInWave{n}", "active": False, "children": wave}]
+
+
+def place_enemies(objects, missions):
+    # Along the street ahead of the start point, out of the buildings' way and beyond the
+    # enemies' sight while the briefing is read.
+    for n in range(1, missions + 1):
+        for o in find(objects, f"Level{n}")["children"]:
+            if o["name"].startswith(f"Enemy{n}_"):
+                k = int(o["name"].split("_")[1])
+                o["position"] = [-4 + 4 * (k % 3), 0, 32 + 3 * k]
+
+
+def add_city(scene, missions):
+    objects = scene["objects"]
+    enemy = lambda name, x, z: {"name": name, "template": "Enemy", "position": [x, 0, z]}
+    wire_enemy(scene["templates"]["Enemy"])
+    scene["templates"].update(templates())
+    for i in range(1, HEROES + 1):
+        wire_hero(find(objects, f"Hero{i}"), i)
+    rewire_hud(objects)
+    place_enemies(objects, missions)
+    mission_zones(objects, enemy)
+    find(objects, "Vehicle_camera")["components"] = [{"type": "ChaseCamera", "targetTag": "PlayerCar"}]
+    find(objects, "Vehicle_camera")["active"] = False
+    objects += buildings() + [waypoints()] + street_cars() + walkers()
+    objects += [hero_car(i) for i in range(1, HEROES + 1)]
+    objects += [
+        player_forms(),
+        {"name": "HeroCamera", "components": [
+            {"type": "HeroCamera", "transformer": [f"Hero{i}" for i in range(1, HEROES + 1)], "distance": 9,
+             "height": 4}]},
+        {"name": "sound_of_transform", "components": [{"type": "SoundSource", "clip": "transform", "length": 1.2}]},
+        {"name": "fire_sound", "components": [{"type": "SoundSource", "clip": "tank_fire", "length": 0.6}]},
+        {"name": "sound_power_1", "components": [{"type": "SoundSource", "clip": "slam", "length": 1.5}]},
+        {"name": "sound_power_2", "components": [{"type": "SoundSource", "clip": "projectile", "length": 1.0}]},
+        {"name": "HealthPickup2", "position": [-8, 1, -30], "components": [
+            {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"}]},
+    ]

@@ -1,0 +1,246 @@
+"""What the play scene looks like: shapes for everything solid, the nine heroes told apart at a
+glance, the streets, lamp posts, the light and sky, the cameras, and where the HUD sits on the
+1280x720 reference screen. Only looks: nothing here changes how the game plays.
+
+make_main_scene.py calls add_art() last, on the finished scene.
+"""
+import zlib
+
+STREETS = [-100, -50, 0, 50, 100]
+STREET_WIDTH = 16
+# Per hero: body colour, trim colour, head shape, shoulder shape, (width, height) scale of the body.
+HEROES = [
+    ([0.80, 0.12, 0.10], [0.95, 0.80, 0.20], "box", "sphere", (1.00, 1.00)),
+    ([0.15, 0.35, 0.85], [0.85, 0.85, 0.90], "sphere", "box", (1.10, 0.95)),
+    ([0.95, 0.75, 0.10], [0.20, 0.20, 0.25], "box", "box", (0.90, 1.10)),
+    ([0.20, 0.65, 0.25], [0.90, 0.90, 0.30], "capsule", "sphere", (1.25, 0.90)),
+    ([0.55, 0.20, 0.70], [0.20, 0.85, 0.85], "sphere", "cylinder", (0.95, 1.15)),
+    ([0.92, 0.92, 0.95], [0.85, 0.15, 0.15], "box", "cylinder", (1.05, 1.05)),
+    ([0.15, 0.15, 0.18], [0.95, 0.45, 0.10], "cylinder", "box", (1.15, 1.00)),
+    ([0.95, 0.45, 0.10], [0.15, 0.30, 0.70], "sphere", "sphere", (0.85, 0.95)),
+    ([0.35, 0.40, 0.25], [0.70, 0.65, 0.45], "box", "box", (1.35, 0.90)),  # the tank's robot: broad
+]
+CAR_COLOURS = [[0.85, 0.15, 0.15], [0.15, 0.45, 0.85], [0.95, 0.85, 0.20], [0.20, 0.70, 0.35],
+               [0.90, 0.90, 0.92], [0.20, 0.20, 0.22], [0.95, 0.50, 0.10]]
+
+
+def shape(kind, colour, size=None, offset=None, texture=None):
+    s = {"type": "Shape", "shape": kind, "colour": colour}
+    if size:
+        s["size"] = size
+    if offset:
+        s["offset"] = offset
+    if texture:
+        s["texture"] = texture
+    return s
+
+
+def part(name, kind, colour, position, size, rotation=None):
+    o = {"name": f"Look_{name}", "position": position, "components": [shape(kind, colour, size)]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
+def ui(anchor, x, y, w, h, colour=(0.16, 0.18, 0.24), opacity=0.85, font=26, text_colour=(1, 1, 1)):
+    return {"type": "UiRect", "anchor": anchor, "x": x, "y": y, "width": w, "height": h, "colour": list(colour),
+            "opacity": opacity, "fontSize": font, "textColour": list(text_colour)}
+
+
+def shade(name, low=0.55, high=0.85):
+    """A stable grey-ish colour per name, so the city doesn't change between runs."""
+    h = zlib.crc32(name.encode())
+    t = [(h >> s & 255) / 255 for s in (0, 8, 16)]
+    return [round(low + (high - low) * v, 3) for v in t]
+
+
+def has_shape(o):
+    return any(c["type"] == "Shape" for c in o.get("components", []))
+
+
+def dress_solid(o, colour):
+    """A shape matching the object's solid collider, if it has one and no shape yet."""
+    if has_shape(o):
+        return
+    for c in o.get("components", []):
+        if c.get("trigger"):
+            continue
+        centre = c.get("center", [0, 0, 0])
+        if c["type"] == "BoxCollider":
+            o["components"].append(shape("box", colour, c.get("size", [1, 1, 1]), centre))
+            return
+        if c["type"] == "CapsuleCollider":
+            r, h = c.get("radius", 0.5), c.get("height", 2)
+            o["components"].append(shape("capsule", colour, [2 * r, h / 2, 2 * r], centre))
+            return
+        if c["type"] == "SphereCollider":
+            d = 2 * c.get("radius", 0.5)
+            o["components"].append(shape("sphere", colour, [d, d, d], centre))
+            return
+
+
+def dress_wheels(o):
+    for child in o.get("children", []):
+        if child["name"].startswith("Wheel"):
+            child.setdefault("children", []).append(
+                part("tyre", "cylinder", [0.08, 0.08, 0.09], [0, 0, 0], [0.8, 0.3, 0.8], rotation=[0, 0, 90]))
+        dress_wheels(child)
+
+
+def dress_hero(o, i):
+    body, trim, head, shoulder, (w, h) = HEROES[i]
+    o.setdefault("children", []).extend([
+        part("legs", "box", trim, [0, 0.8 * h, 0], [0.9 * w, 1.6 * h, 0.6]),
+        part("body", "capsule", body, [0, 2.2 * h, 0], [1.5 * w, 0.9 * h, 1.0]),
+        part("head", head, trim, [0, 3.55 * h, 0], [0.75, 0.7, 0.75]),
+        part("visor", "box", [0.1, 0.9, 1.0], [0, 3.6 * h, 0.33], [0.55, 0.15, 0.1]),
+        part("shoulder_l", shoulder, trim, [-0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]),
+        part("shoulder_r", shoulder, trim, [0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]),
+        part("arm_l", "capsule", body, [-1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]),
+        part("arm_r", "capsule", body, [1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]),
+    ])
+
+
+def dress_enemy(template):
+    template.setdefault("children", []).extend([
+        part("body", "capsule", [0.35, 0.08, 0.10], [0, 1.25, 0], [1.1, 0.65, 1.1]),
+        part("eye", "box", [1.0, 0.3, 0.1], [0, 2.0, 0.45], [0.6, 0.12, 0.1]),
+        part("horn_l", "cylinder", [0.15, 0.15, 0.15], [-0.35, 2.6, 0], [0.15, 0.5, 0.15]),
+        part("horn_r", "cylinder", [0.15, 0.15, 0.15], [0.35, 2.6, 0], [0.15, 0.5, 0.15]),
+    ])
+
+
+def streets():
+    span = STREETS[-1] - STREETS[0] + 60
+    objects = []
+    for k, c in enumerate(STREETS):
+        objects.append({"name": f"Road_x{k}", "position": [0, 0.01, c], "rotation": [0, 90, 0],
+                        "components": [shape("box", [0.22, 0.22, 0.24], [STREET_WIDTH, 0.02, span], texture="road")]})
+        objects.append({"name": f"Road_z{k}", "position": [c, 0.02, 0],
+                        "components": [shape("box", [0.22, 0.22, 0.24], [STREET_WIDTH, 0.02, span], texture="road")]})
+    lamps = []
+    for x in STREETS:
+        for z in STREETS:
+            p = [x + STREET_WIDTH / 2 + 0.8, 0, z + STREET_WIDTH / 2 + 0.8]
+            lamps.append({"name": f"Lamp_{x}_{z}", "position": p, "children": [
+                part("pole", "cylinder", [0.25, 0.25, 0.28], [0, 3, 0], [0.25, 6, 0.25]),
+                part("arm", "box", [0.25, 0.25, 0.28], [-0.6, 6, 0], [1.4, 0.15, 0.15]),
+                part("light", "sphere", [1.0, 0.95, 0.7], [-1.2, 5.9, 0], [0.5, 0.35, 0.5]),
+            ]})
+    objects.append({"name": "Lamps", "children": lamps})
+    return objects
+
+
+# Where the HUD sits, by object path under Canvas, and the label of each control.
+HUD = {
+    "Scorer/Score": (ui("top_left", 24, 20, 220, 54, font=32), None),
+    "timer/Timer": (ui("top", 0, 20, 200, 54, font=32), None),
+    "setting_btn": (ui("top_right", -20, 20, 72, 72), "Set"),
+    "pause": (ui("top_right", -104, 20, 72, 72), "II"),
+    "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),
+    "profile/health_Bar": (ui("top_left", 24, 84, 320, 22, colour=(0.2, 0.85, 0.25), opacity=1), None),
+    "transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
+    "mobile_control/Attack": (ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)), "Attack"),
+    "mobile_control/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
+    "mobile_control/Sprint": (ui("bottom_right", -40, -210, 150, 70), "Sprint"),
+    "joy1": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Move"),
+    "joy2": (ui("bottom_right", -340, -40, 160, 160, opacity=0.35), "Look"),
+    "Fly": (ui("bottom_right", -210, -170, 110, 70), "Fly"),
+    "FlyUp": (ui("right", -24, -190, 90, 60), "Up"),
+    "FlyDown": (ui("right", -24, -120, 90, 60), "Down"),
+    "Power1": (ui("bottom_right", -330, -210, 110, 70, colour=(0.5, 0.2, 0.8)), "Slam"),
+    "Power2": (ui("bottom_right", -450, -210, 110, 70, colour=(0.2, 0.5, 0.8)), "Shot"),
+    "pick_Car": (ui("bottom_right", -330, -290, 110, 70, colour=(0.85, 0.55, 0.1)), "Grab"),
+    "Vehicle_canvas/transfor_Hero": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Robot"),
+    "Vehicle_canvas/Gas": (ui("bottom_right", -40, -40, 130, 150, colour=(0.2, 0.6, 0.25)), "Gas"),
+    "Vehicle_canvas/Brake": (ui("bottom_right", -190, -40, 130, 110, colour=(0.7, 0.2, 0.15)), "Brake"),
+    "Vehicle_canvas/Steer": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Steer"),
+    "Vehicle_canvas/tank_shooting": (ui("bottom_right", -40, -210, 130, 70, colour=(0.8, 0.15, 0.1)), "Fire"),
+    "Vol": (ui("top_left", 24, 118, 220, 26, colour=(0.3, 0.6, 0.9)), None),
+    "loading_text": (ui("centre", 0, 0, 600, 80, opacity=0, font=40), None),
+    "loading_circle": (ui("centre", 0, 80, 60, 60, colour=(0.9, 0.9, 0.9)), None),
+    "Instruction_Pannel": (ui("centre", 0, 0, 820, 460, opacity=0.92), None),
+    "Instruction_Pannel/Instruction": (ui("top", 0, 24, 760, 120, opacity=0, font=28), None),
+    "Instruction_Pannel/Briefing": (ui("top", 0, 150, 760, 170, opacity=0, font=24), None),
+    "Instruction_Pannel/Continue": (ui("bottom", 0, -28, 260, 80, colour=(0.2, 0.6, 0.25)), "Continue"),
+    "story_canvas": (ui("bottom", 0, -30, 900, 220, opacity=0.9), None),
+    "story_canvas/story_statement_text": (ui("top", 0, 16, 860, 120, opacity=0, font=26), None),
+    "story_canvas/story_continue": (ui("bottom_right", -20, -16, 200, 60, colour=(0.2, 0.6, 0.25)), "Continue"),
+    "canvas_MC": (ui("fill", 0, 0, 0, 0, colour=(0.05, 0.1, 0.05), opacity=0.75), None),
+    "canvas_MC/Result": (ui("top", 0, 80, 800, 90, opacity=0, font=56), None),
+    "canvas_MC/Score_Gain": (ui("centre", 0, -60, 400, 80, opacity=0, font=48), None),
+    "canvas_MC/Next_Level": (ui("centre", 0, 80, 300, 80, colour=(0.2, 0.6, 0.25)), "Next level"),
+    "canvas_MC/ResetScene": (ui("centre", -330, 80, 300, 80), "Play again"),
+    "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
+}
+for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):
+    HUD[screen] = (ui("fill", 0, 0, 0, 0, colour=tint, opacity=0.75), None)
+HUD["canvas_Pause/resume"] = (ui("centre", 0, -150, 320, 76, colour=(0.2, 0.6, 0.25)), "Resume")
+HUD["canvas_Pause/Restart"] = (ui("centre", 0, -50, 320, 76), "Restart")
+HUD["canvas_Pause/home"] = (ui("centre", 0, 50, 320, 76), "Home")
+HUD["canvas_Pause/exit"] = (ui("centre", 0, 150, 320, 76, colour=(0.6, 0.15, 0.1)), "Exit")
+HUD["canvas_failed/Score_failed"] = (ui("centre", 0, -150, 400, 80, opacity=0, font=48), None)
+HUD["canvas_failed/Restart"] = (ui("centre", 0, -20, 320, 76, colour=(0.2, 0.6, 0.25)), "Try again")
+HUD["canvas_failed/home"] = (ui("centre", 0, 80, 320, 76), "Home")
+HUD["canvas_failed/Rate_now"] = (ui("centre", 0, 180, 320, 76, colour=(0.85, 0.55, 0.1)), "Rate us")
+
+
+def child_at(o, path):
+    for name in path.split("/"):
+        o = next((c for c in o.get("children", []) if c["name"] == name), None)
+        if o is None:
+            return None
+    return o
+
+
+def lay_out_hud(canvas):
+    for path, (rect, label) in HUD.items():
+        o = child_at(canvas, path)
+        if o is None:
+            continue
+        if label:
+            rect = dict(rect, label=label)
+        o.setdefault("components", []).append(rect)
+
+
+def add_art(scene):
+    objects = scene["objects"]
+    by_name = {o["name"]: o for o in objects}
+    for i in range(len(HEROES)):
+        if f"Hero{i + 1}" in by_name:
+            dress_hero(by_name[f"Hero{i + 1}"], i)
+    if "Enemy" in scene["templates"]:
+        dress_enemy(scene["templates"]["Enemy"])
+    for name, t in scene["templates"].items():
+        if name.startswith("Car") and name[3:].isdigit():
+            dress_solid(t, CAR_COLOURS[(int(name[3:]) - 1) % len(CAR_COLOURS)])
+            dress_wheels(t)
+        elif name == "Bonus":
+            t.setdefault("components", []).append(shape("sphere", [1.0, 0.85, 0.1], [0.8, 0.8, 0.8]))
+    for o in objects:
+        name = o["name"]
+        if name == "Ground":
+            o["components"].append(shape("plane", [0.36, 0.5, 0.32], [1000, 1, 1000], [0, 0.5, 0]))
+        elif name.startswith("Building"):
+            o["components"].append({"type": "Shape", "shape": "box", "colour": shade(name), "texture": "windows",
+                                    "size": next(c["size"] for c in o["components"] if c["type"] == "BoxCollider")})
+        elif name.startswith(("StreetCar", "ParkedCar", "HeroCar")):
+            dress_solid(o, CAR_COLOURS[zlib.crc32(name.encode()) % len(CAR_COLOURS)])
+            dress_wheels(o)
+        elif name.startswith("Walker"):
+            o.setdefault("components", []).append(shape("capsule", shade(name, 0.3, 0.8), [0.6, 0.85, 0.6], [0, 0.85, 0]))
+        elif name.startswith("HealthPickup"):
+            o["components"].append(shape("sphere", [0.2, 0.95, 0.3], [0.9, 0.9, 0.9]))
+        elif name == "HeroCamera":
+            o["components"].append({"type": "Camera", "fov": 60, "near": 0.3, "far": 600, "priority": 1})
+        elif name == "Vehicle_camera":
+            o["components"].append({"type": "Camera", "fov": 65, "near": 0.3, "far": 600, "priority": 2})
+        elif name == "Canvas":
+            lay_out_hud(o)
+    objects += streets()
+    objects.append({"name": "Sky", "components": [{"type": "Environment", "sunDirection": [-0.2, -1, 0.45],
+                                                   "sky": [0.56, 0.72, 0.9], "fogStart": 90, "fogEnd": 420}]})
+    # Seen until the hero camera takes over (it outranks this one).
+    objects.append({"name": "OverviewCamera", "position": [0, 22, -48], "rotation": [22, 0, 0],
+                    "components": [{"type": "Camera", "fov": 60, "far": 600}]})
+    return scene
