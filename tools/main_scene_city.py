@@ -120,7 +120,8 @@ def templates():
     def thrown(n):
         return {"tag": "E_Plane", "components": [
             {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
-            {"type": "RigidBody", "mass": 1000, "gravity": False}], "children": wheels()}
+            # Light enough for the fixed throwing force to send it some 10 m.
+            {"type": "RigidBody", "mass": 4, "gravity": False}], "children": wheels()}
     out = {f"Car{n}": thrown(n) for n in range(1, 8)}
     shot = lambda steer: {"tag": "E_Plane", "components": [
         {"type": "SphereCollider", "radius": 0.4}, {"type": "RigidBody", "mass": 1, "gravity": False},
@@ -168,8 +169,8 @@ def hero_car(i):
          "steer": "Canvas/Vehicle_canvas/Steer"}],
         "children": [{"name": "Muzzle", "position": [0, 1.2, 2.8]}]}
     if i == TANK_HERO:
-        car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 1.2, 0],
-                                "components": [{"type": "Rotator", "rate": [0, 0, 0]}]})
+        # The turret's aim is the car's heading: the shots follow the tank as it turns.
+        car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 1.2, 0]})
     return car
 
 

@@ -101,6 +101,28 @@ def dress_hero(o, i):
     ])
 
 
+def dress_hero_car(o, i):
+    """The car form in its robot's colours: body, cabin, wheels; the tank gets tracks and a turret."""
+    body, trim = HEROES[i][0], HEROES[i][1]
+    size = next(c["size"] for c in o["components"] if c["type"] == "BoxCollider")
+    o["components"].append(shape("box", body, [size[0], size[1] * 0.6, size[2]], [0, -0.05, 0]))
+    children = o.setdefault("children", [])
+    turret = next((c for c in children if c["name"] == "Turret"), None)
+    if turret:
+        for side in (-1, 1):
+            children.append(part(f"track{side}", "box", [0.12, 0.12, 0.12], [side * size[0] * 0.5, -0.3, 0],
+                                 [0.5, 0.7, size[2] * 1.05]))
+        turret.setdefault("children", []).extend([
+            part("turret", "box", trim, [0, 0, -0.2], [1.5, 0.6, 1.8]),
+            part("barrel", "cylinder", [0.15, 0.15, 0.15], [0, 0, 1.4], [0.25, 2.2, 0.25], rotation=[90, 0, 0]),
+        ])
+        return
+    children.append(part("cabin", "box", trim, [0, 0.55, -0.3], [size[0] * 0.8, 0.5, size[2] * 0.45]))
+    for k, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        children.append(part(f"wheel{k}", "cylinder", [0.08, 0.08, 0.09], [x * size[0] * 0.45, -0.35, z * size[2] * 0.32],
+                             [0.9, 0.35, 0.9], rotation=[0, 0, 90]))
+
+
 def dress_enemy(template):
     template.setdefault("children", []).extend([
         part("body", "capsule", [0.35, 0.08, 0.10], [0, 1.25, 0], [1.1, 0.65, 1.1]),
@@ -196,7 +218,7 @@ def child_at(o, path):
 def lay_out_hud(canvas):
     for path, (rect, label) in HUD.items():
         o = child_at(canvas, path)
-        if o is None:
+        if o is None or any(c["type"] == "UiRect" for c in o.get("components", [])):
             continue
         if label:
             rect = dict(rect, label=label)
@@ -224,7 +246,9 @@ def add_art(scene):
         elif name.startswith("Building"):
             o["components"].append({"type": "Shape", "shape": "box", "colour": shade(name), "texture": "windows",
                                     "size": next(c["size"] for c in o["components"] if c["type"] == "BoxCollider")})
-        elif name.startswith(("StreetCar", "ParkedCar", "HeroCar")):
+        elif name.startswith("HeroCar") and name[7:].isdigit():
+            dress_hero_car(o, int(name[7:]) - 1)
+        elif name.startswith(("StreetCar", "ParkedCar")):
             dress_solid(o, CAR_COLOURS[zlib.crc32(name.encode()) % len(CAR_COLOURS)])
             dress_wheels(o)
         elif name.startswith("Walker"):

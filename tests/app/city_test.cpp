@@ -47,7 +47,8 @@ TEST(City, EveryPerHeroListHoldsTheNineHeroes) {
       {"power transformer", the<game::Power_Handler>(*r, "PlayerForms").transformer.size()},
   };
   for (auto& [name, size] : lists) EXPECT_EQ(size, 9u) << name;
-  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(forms.Hero_List[i].get(), the<game::HeroCamera>(*r, "HeroCamera").transformer[i].get());
+  const auto& camera = the<game::HeroCamera>(*r, "HeroCamera");
+  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(forms.Hero_List[i].get(), camera.transformer[i].get()) << i;
   EXPECT_NE(r->scene().find_any("HeroCar9/Turret"), nullptr) << "the tank's aiming marker";
   EXPECT_EQ(r->scene().find_any("HeroCar9/Turret")->tag(), "tank_direction");
 }

@@ -64,8 +64,9 @@ TEST_F(Road, SteeringTurnsTheCarAndTheCameraFollows) {
   const iron::Vec3 heading = g.object("Car").forward();
   EXPECT_GT(heading.x, 0.3f);
   const iron::Vec3 behind = at() - g.object("Camera").position();
-  EXPECT_GT(glm::dot(glm::normalize(iron::Vec3{behind.x, 0, behind.z}), glm::normalize(iron::Vec3{heading.x, 0, heading.z})),
-            0.95f) << "the camera sits behind the car";
+  const iron::Vec3 flat_behind = glm::normalize(iron::Vec3{behind.x, 0, behind.z});
+  EXPECT_GT(glm::dot(flat_behind, glm::normalize(iron::Vec3{heading.x, 0, heading.z})), 0.95f)
+      << "the camera sits behind the car";
 }
 
 TEST_F(Road, SwitchedOffAndOnItDrivesAgain) {

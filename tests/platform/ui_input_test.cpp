@@ -215,3 +215,51 @@ TEST_F(UiInputTest, WindowEventsArriveInPixelsAndLosingFocusPausesLikeThePauseBu
 }
 
 }  // namespace
+
+namespace {
+
+// A list 300 × 200 at (100, 100) over content 600 tall; its third row is below the fold.
+const char* kList = R"({"objects": [
+  {"name": "List", "components": [
+     {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0},
+     {"type": "ScrollView", "content": "List/Content", "viewportHeight": 200, "contentHeight": 600}],
+   "children": [{"name": "Content", "components": [
+       {"type": "UiRect", "anchor": "top_left", "width": 300, "height": 600, "opacity": 0}],
+     "children": [{"name": "Row3", "components": [
+       {"type": "UiRect", "anchor": "top_left", "x": 0, "y": 400, "width": 300, "height": 100},
+       {"type": "Button"}]}]}]}]})";
+
+TEST(UiScroll, ContentMovesWithThePositionAndOnlyItsVisiblePartTakesThePointer) {
+  TestGame game({{"S", kList}});
+  const iron::UiScreen screen = iron::ui_screen(1280, 720);
+  auto& view = game.get<iron::ScrollView>("List");
+  iron::SceneObject& row = game.object("List/Content/Row3");
+  EXPECT_FLOAT_EQ(iron::ui_box(row, screen).y, 500);
+  EXPECT_EQ(iron::ui_pointer_target(game.scene(), screen, 150, 550), nullptr) << "below the fold";
+  view.set_position(1);
+  EXPECT_FLOAT_EQ(iron::ui_box(row, screen).y, 100);
+  EXPECT_EQ(iron::ui_pointer_target(game.scene(), screen, 150, 150), &row);
+  const iron::UiBox clip = iron::ui_clip(row, screen);
+  EXPECT_FLOAT_EQ(clip.y, 100);
+  EXPECT_FLOAT_EQ(clip.h, 200);
+}
+
+TEST(UiScroll, DraggingAndTheWheelScrollWithinTheContent) {
+  TestGame game({{"S", kList}});
+  const iron::UiScreen screen = iron::ui_screen(1280, 720);
+  auto& view = game.get<iron::ScrollView>("List");
+  iron::UiInput input;
+  input.pointer_down(game.scene(), "finger1", screen, 200, 250);
+  input.pointer_move("finger1", screen, 200, 150);  // the finger pulls the content up 100 of 400
+  EXPECT_FLOAT_EQ(view.position(), 0.25f);
+  input.pointer_move("finger1", screen, 200, -900);
+  EXPECT_FLOAT_EQ(view.position(), 1.0f) << "not past the end";
+  input.pointer_up("finger1", screen, 200, -900);
+
+  input.wheel(game.scene(), screen, 200, 200, 1);  // away from the player: towards the top
+  EXPECT_FLOAT_EQ(view.position(), 1.0f - 60.0f / 400);
+  input.wheel(game.scene(), screen, 900, 600, 1);
+  EXPECT_FLOAT_EQ(view.position(), 1.0f - 60.0f / 400) << "the wheel elsewhere scrolls nothing";
+}
+
+}  // namespace

@@ -83,6 +83,8 @@ TEST_F(Feed, KeepsTheOtherGamesInDocumentOrderAndDownloadsTheirPictures) {
   EXPECT_TRUE(game.object("Menu/CrossPromotionScroller").active_self());
   EXPECT_TRUE(game.get<game::JsonScrollHandler>("ListBuilder").enabled());
   EXPECT_EQ(server.hits("/games/getjson"), 1);
+  ASSERT_TRUE(game.get<iron::Button>("Menu/CrossPromotionScroller/hidePanel").press());
+  EXPECT_FALSE(game.object("Menu/CrossPromotionScroller").active_self());
 
   const std::vector<std::string> per_pass = {"Skip Data", "ADD Data", "ADD Data", "ADD Data"};
   std::vector<std::string> expected = {"Fetching data", "Process Data"};
@@ -195,6 +197,7 @@ TEST_F(Feed, ABadDocumentStopsTheParseWhereItFailsAndLeavesThePanelsAlone) {
   };
   const Case cases[] = {
       {"not JSON at all", "<html>maintenance</html>", false, 0},
+      {"deeply nested and huge", std::string(2 << 20, '['), false, 0},
       {"cut short", games_with("icon", "x").substr(0, 40), false, 0},
       {"no title", R"({"games": []})", false, 0},
       {"games is no list", R"({"title": "t", "games": 3})", true, 0},

@@ -18,7 +18,7 @@ namespace {
 
 class Presenters : public ::testing::Test {
  protected:
-  // The sample catalogue, with `extra` more games after its three promoted ones.
+  // The sample catalogue cut or grown to `others` promoted games (at most four).
   void serve(std::size_t others) {
     games = feed_server::sample_games(kOwnPackage);
     games.push_back({"example.ironworks.quarry", "Quarry Quake", 0xd35400});

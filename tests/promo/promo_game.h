@@ -27,7 +27,7 @@ inline std::string menu_scene() {
   return testing_support::read_file(std::string(IRONPOLIS_TEST_DATA) + "/promo/scenes/PromoMenu.json");
 }
 
-/// Settings of a run against `feed` (and `document`, the fixed document's HTTPS server, if any).
+/// Settings of a run against `feed` as the feed service, the own package name, then `more`.
 inline iron::RuntimeConfig config_for(const feed_server::Server& feed, std::vector<std::pair<std::string, std::string>> more = {}) {
   iron::RuntimeConfig config;
   config.settings = {{"feed_host", feed.host()}, {"package_name", kOwnPackage}};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "offscreen.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/widgets.h"
 
 using testing_support::Offscreen;
@@ -133,6 +134,85 @@ TEST(RenderUi, TheSliderKnobSitsAtItsValue) {
     slider.set_value(c.value);
     EXPECT_NEAR(knob_x(), c.expected_x, 3) << "value " << c.value;
   }
+}
+
+TEST(RenderUi, TheJoystickThumbShowsWhereTheStickIsPushed) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "joy1", "components": [
+      {"type": "UiRect", "anchor": "centre", "width": 400, "height": 400, "colour": [0.1, 0.1, 0.1]},
+      {"type": "Joystick"}]})")}});
+  auto& stick = game.get<iron::Joystick>("joy1");
+  // The thumb's centre: the mean position of its light pixels.
+  auto thumb = [&] {
+    const Picture p = screen.draw(game.scene());
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y).brightness() > 550) sx += x, sy += y, ++n;
+    return n ? std::pair<int, int>(int(sx / n), int(sy / n)) : std::pair<int, int>(-1, -1);
+  };
+  const float s = iron::ui_screen(screen.width(), screen.height()).scale;
+  const int cx = screen.width() / 2, cy = screen.height() / 2, reach = int(120 * s);  // (400 - 160) / 2
+  struct Case {
+    float x, y;
+    int px, py;
+  } cases[] = {{0, 0, cx, cy}, {1, 0, cx + reach, cy}, {0, 1, cx, cy - reach}, {-1, 0, cx - reach, cy}};
+  for (const auto& c : cases) {
+    stick.set_axis(c.x, c.y);
+    const auto [px, py] = thumb();
+    EXPECT_NEAR(px, c.px, 2) << c.x << "," << c.y;
+    EXPECT_NEAR(py, c.py, 2) << c.x << "," << c.y;
+  }
+}
+
+TEST(RenderUi, AHeldHoldButtonLooksPushedIn) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "Sprint", "components": [
+      {"type": "UiRect", "anchor": "centre", "width": 300, "height": 120, "colour": [0.2, 0.7, 0.3]},
+      {"type": "HoldButton"}]})")}});
+  iron::UiInput input;
+  const int cx = screen.width() / 2, cy = screen.height() / 2;
+  const Rgb up = screen.draw(game.scene(), input).at(cx, cy);
+  const iron::KeyBindings keys({});
+  input.key_down(game.scene(), keys, "Left Shift");
+  const Rgb down = screen.draw(game.scene(), input).at(cx, cy);
+  EXPECT_LT(down.brightness() + 60, up.brightness());
+}
+
+TEST(RenderUi, AScrollViewShowsOnlyTheContentInsideIt) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", ui_scene(R"(
+    {"name": "List", "components": [
+       {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0},
+       {"type": "ScrollView", "content": "List/Content", "viewportHeight": 200, "contentHeight": 600}],
+     "children": [{"name": "Content", "components": [
+         {"type": "UiRect", "anchor": "top_left", "width": 300, "height": 600, "opacity": 0}],
+       "children": [{"name": "Row", "components": [
+         {"type": "UiRect", "anchor": "top_left", "x": 0, "y": 150, "width": 300, "height": 100,
+          "colour": [0.9, 0.1, 0.1]}, {"type": "Image"}]}]}]})")}});
+  const float s = iron::ui_screen(screen.width(), screen.height()).scale;
+  auto red_rows = [&](const Picture& p) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < p.height; ++y)
+      if (p.at(int(200 * s), y).r > 150) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    return std::pair<int, int>(top, bottom);
+  };
+  // The row spans 250 … 350 but the view ends at 300: only its upper half shows.
+  const auto [top, bottom] = red_rows(screen.draw(game.scene()));
+  EXPECT_NEAR(top, 250 * s, 1);
+  EXPECT_NEAR(bottom, 300 * s, 1);
+  game.get<iron::ScrollView>("List").set_position(0.25f);  // up by 100: the row is at 150 … 250
+  const auto [top2, bottom2] = red_rows(screen.draw(game.scene()));
+  EXPECT_NEAR(top2, 150 * s, 1);
+  EXPECT_NEAR(bottom2, 250 * s, 1);
 }
 
 }  // namespace

@@ -60,6 +60,15 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   stbi_image_free(pixels);
 }
 
+TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsItsLine) {
+  TempDir dir;
+  const auto nowhere = dir.path() / "no-such-folder" / "shot.png";
+  const GameRun run = run_binary(dir, "frames 1\nscreenshot " + nowhere.string() + "\nscene\n", game_args(dir), kOffscreen);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "error: 2: cannot write " + nowhere.string() + "\n");
+  EXPECT_TRUE(run.lines("scene ").empty()) << "the script stops at the failing line";
+}
+
 TEST(WindowApp, WithoutADisplayItSaysSoAndRunsTheHeadlessConsole) {
   const std::vector<std::pair<std::string, std::string>> no_display[] = {
       {{"SDL_VIDEODRIVER", "no-such-display"}},

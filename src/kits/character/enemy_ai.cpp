@@ -15,6 +15,7 @@ namespace {
 // The agent is sent again only once the hero has moved this far from where it was sent (metres):
 // re-planning every step would cost a path search per enemy per step.
 constexpr float kRetarget = 1.0f;
+constexpr float kLookInterval = 0.25f;  // seconds between searches for a missing hero
 }  // namespace
 
 void EnemyAI::damage(float amount) {
@@ -45,8 +46,12 @@ void EnemyAI::locomotion_step(float dt) {
     enter(Mode::kDead, "death");
     return;
   }
-  if (!hero_ || !hero_->is_live())
+  // While the robot is away (car form) the search over the scene runs a few times a second, not every step.
+  look_countdown_ -= dt;
+  if ((!hero_ || !hero_->is_live()) && look_countdown_ <= 0) {
+    look_countdown_ = kLookInterval;
     if (auto* h = scene().find_component<HeroController>()) hero_ = h->ref<HeroController>();
+  }
   HeroController* hero = hero_ && hero_->is_live() && !hero_->dead() ? hero_.get() : nullptr;
   const iron::Vec3 to = hero ? hero->object().position() - object().position() : iron::Vec3(0.0f);
   const float distance = std::hypot(to.x, to.z);

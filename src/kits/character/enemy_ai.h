@@ -69,6 +69,7 @@ class EnemyAI : public iron::Component {
   iron::NavAgent* agent_ = nullptr;  // on this object; destroyed with it
   iron::Vec3 chased_to_{0.0f};       // where the agent was last sent
   float strike_countdown_ = 0.0f;
+  float look_countdown_ = 0.0f;      // seconds until the next search for the hero
 };
 
 }  // namespace kit

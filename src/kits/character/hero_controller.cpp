@@ -17,7 +17,9 @@ namespace {
 constexpr float kProbeLift = 0.3f;
 
 iron::Vec3 flat(iron::Vec3 v) { return {v.x, 0.0f, v.z}; }
-iron::Quat heading_towards(iron::Vec3 direction) { return glm::angleAxis(std::atan2(direction.x, direction.z), iron::kUp); }
+iron::Quat heading_towards(iron::Vec3 direction) {
+  return glm::angleAxis(std::atan2(direction.x, direction.z), iron::kUp);
+}
 }  // namespace
 
 void HeroController::set_states(bool grounded, bool sprinting, bool flying) {
@@ -56,19 +58,20 @@ void HeroController::on_physics_step() {
   check_death();
   if (!body_) return;
   probe_ground();
-  move(runtime().clock().delta());
+  move();
 }
 
 void HeroController::on_frame() { check_death(); }
 
 void HeroController::probe_ground() {
   const iron::Vec3 feet = object().position();
-  const auto hit = runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
+  const auto hit =
+      runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
   // Rising from a jump or lift-off: still near the ground, but not standing on it.
   grounded_ = hit.has_value() && body_->velocity().y <= 0.5f;
 }
 
-void HeroController::move(float) {
+void HeroController::move() {
   if (!move_stick)
     if (auto* o = scene().find_with_tag("joy1"))
       if (auto* stick = o->get<iron::Joystick>()) move_stick = stick->ref<iron::Joystick>();

@@ -96,7 +96,7 @@ class HeroController : public iron::Component {
 
  private:
   bool can_act() const { return is_live() && !dead_; }
-  void move(float dt);
+  void move();
   void probe_ground();
   /// The nearest living, active enemy within melee reach, or nullptr.
   EnemyAI* melee_target() const;

@@ -59,7 +59,7 @@ bool png_chunks_fit(std::string_view bytes) {
     const std::uint32_t length = be32(p);
     const std::string_view type = bytes.substr(p + 4, 4);
     if (length > bytes.size() - p - 8) return false;
-    if (type == "IDAT" && length == 0 && false) return false;
+    if (type == "IDAT" && length == 0) return false;
     if (type == "IEND") break;
     p += std::size_t{12} + length;
   }

@@ -41,7 +41,6 @@ class NavAgent : public Component {
 
  private:
   friend class NavWorld;
-  friend struct NavWorldAccess;
   int crowd_index_ = -1;        // slot in the crowd, -1 when not in it
   bool target_dirty_ = false;   // destination or stop state not yet given to the crowd
   bool params_dirty_ = false;

@@ -56,8 +56,7 @@ struct Soup {
       lo = glm::min(lo, w);
       hi = glm::max(hi, w);
     }
-    // Two triangles per face, wound counter-clockwise seen from outside (Recast's up faces are CCW
-    // seen from above).
+    // Two triangles per face, wound so that Recast sees the top face facing up (walkable).
     static constexpr std::array<std::array<int, 4>, 6> kFaces{{
         {0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}}};
     for (auto& f : kFaces) tris.insert(tris.end(), {base + f[0], base + f[2], base + f[1], base + f[0],

@@ -7,6 +7,7 @@
 namespace iron {
 
 JsonValue JsonValue::parse(std::string_view text) {
+  if (text.size() > kMaxBytes) throw JsonError("document larger than " + std::to_string(kMaxBytes) + " bytes");
   try {
     auto root = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     const nlohmann::json* node = root.get();

@@ -21,6 +21,10 @@ class JsonError : public std::runtime_error {
 /// A node of a parsed document; copies share the document.
 class JsonValue {
  public:
+  /// Documents longer than this are refused unparsed: a feed is a few kilobytes, and a parsed
+  /// tree takes many times its text's memory.
+  static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+
   /// Parses `text`; throws JsonError with the parser's message.
   static JsonValue parse(std::string_view text);
 

@@ -15,7 +15,8 @@ struct SolidWheelRays : btVehicleRaycaster {
   SolidWheelRays(btDiscreteDynamicsWorld& w, const btCollisionObject* self) : world(w), chassis(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Ray : btCollisionWorld::ClosestRayResultCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* skip) : ClosestRayResultCallback(a, b), self(skip) {}
+      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* skip)
+          : ClosestRayResultCallback(a, b), self(skip) {}
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self && o->hasContactResponse() && ClosestRayResultCallback::needsCollision(proxy);
@@ -76,6 +77,8 @@ void Vehicle::on_physics_step() {
     state_->rays.reset();
     state_->chassis = body;
     if (body) {
+      // A car brought back (a form switch) starts from rest, not with the speed it was put away at.
+      rb->set_velocity(Vec3(0.0f));
       state_->rays = std::make_unique<SolidWheelRays>(w.world, body);
       btRaycastVehicle::btVehicleTuning tuning;
       tuning.m_suspensionStiffness = suspension_stiffness;

@@ -7,6 +7,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/scene.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 
@@ -136,17 +137,24 @@ const UiPass::Glyph* UiPass::glyph(char32_t c) const {
   return &glyphs_[c - kFirstChar];
 }
 
+void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 c,
+                  float textured) {
+  const float cx0 = std::max(x0, clip_.x), cy0 = std::max(y0, clip_.y);
+  const float cx1 = std::min(x1, clip_.x + clip_.w), cy1 = std::min(y1, clip_.y + clip_.h);
+  if (cx1 <= cx0 || cy1 <= cy0 || c.w <= 0) return;
+  auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
+  auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
+  const float corners[6][2] = {{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy0}, {cx1, cy1}, {cx0, cy1}};
+  for (auto& p : corners)
+    vertices_.insert(vertices_.end(), {p[0], p[1], u(p[0]), v(p[1]), c.x, c.y, c.z, c.w, textured});
+}
+
 void UiPass::rect(float x, float y, float w, float h, glm::vec4 c) {
-  if (w <= 0 || h <= 0 || c.w <= 0) return;
-  const float corners[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
-  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], 0, 0, c.x, c.y, c.z, c.w, 0});
+  if (w > 0 && h > 0) quad(x, y, x + w, y + h, 0, 0, 1, 1, c, 0);
 }
 
 void UiPass::glyph_quad(const Glyph& g, float pen_x, float baseline, float k, glm::vec4 c) {
-  const float x0 = pen_x + g.x0 * k, y0 = baseline + g.y0 * k, x1 = pen_x + g.x1 * k, y1 = baseline + g.y1 * k;
-  const float corners[6][4] = {{x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1},
-                               {x0, y0, g.u0, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
-  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.x, c.y, c.z, c.w, 1});
+  quad(pen_x + g.x0 * k, baseline + g.y0 * k, pen_x + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c, 1);
 }
 
 float UiPass::text_width(const std::vector<char32_t>& chars, float k) const {
@@ -205,14 +213,24 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   for (SceneObject* o : ui_draw_order(scene)) {
     const UiRect& r = *o->get<UiRect>();
     const UiBox b = ui_box(*o, screen);
+    const UiBox clip = ui_clip(*o, screen);
+    clip_ = {clip.x * s, clip.y * s, clip.w * s, clip.h * s};
     float x = b.x * s, y = b.y * s;
     const float w = b.w * s, h = b.h * s;
     float text_alpha = 1.0f;
     const auto* button = o->get<Button>();
+    const auto* hold = o->get<HoldButton>();
+    const auto* stick = o->get<Joystick>();
     const auto* slider = o->get<Slider>();
     const auto* image = o->get<Image>();
-    if (button && button->enabled()) {
-      if (!button->pressable) {
+    if (stick && stick->enabled()) {
+      // The base, and the thumb where the stick is pushed (y up on the stick, down on screen).
+      rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+      const float knob = std::min(w, h) * 0.4f;
+      rect(x + (w - knob) / 2 + stick->x() * (w - knob) / 2, y + (h - knob) / 2 - stick->y() * (h - knob) / 2, knob,
+           knob, glm::vec4(0.9f, 0.9f, 0.95f, 0.8f * r.opacity));
+    } else if ((button && button->enabled()) || (hold && hold->enabled())) {
+      if (button && !button->pressable) {
         // Not pressable: washed out and grey, whatever its colour.
         const float grey = 0.25f + 0.5f * glm::dot(r.colour, Vec3(0.3f, 0.59f, 0.11f));
         rect(x, y, w, h, glm::vec4(grey, grey, grey, 0.45f * r.opacity));

@@ -42,7 +42,12 @@ class UiPass {
   const Glyph* glyph(char32_t c) const;
   void load_font(const std::filesystem::path& font);
 
+  /// Appends a quad clipped to clip_, its texture coordinates cut to match.
+  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 colour,
+            float textured);
+
   GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
+  UiBox clip_;  // window pixels of what the object being drawn may cover
   std::vector<float> vertices_;
   std::vector<Glyph> glyphs_;  // code points kFirstChar … in order
   float ascent_ = 0;           // baked pixels above the baseline

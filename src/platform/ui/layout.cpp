@@ -63,7 +63,7 @@ bool takes_pointer(const SceneObject& o) {
   for (auto& c : o.components()) {
     const Component* p = c.get();
     if ((dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) || dynamic_cast<const Joystick*>(p) ||
-         dynamic_cast<const HoldButton*>(p)) &&
+         dynamic_cast<const HoldButton*>(p) || dynamic_cast<const ScrollView*>(p)) &&
         p->is_live())
       return true;
   }
@@ -73,7 +73,26 @@ bool takes_pointer(const SceneObject& o) {
 UiBox ui_box(const SceneObject& object, const UiScreen& screen) {
   const UiBox parent = object.parent() ? ui_box(*object.parent(), screen) : screen.area;
   const UiRect* r = object.get<UiRect>();
-  return r ? place(*r, parent) : parent;
+  UiBox b = r ? place(*r, parent) : parent;
+  const ScrollView* view = object.parent() ? object.parent()->get<ScrollView>() : nullptr;
+  if (view && view->is_live() && view->content.get() == &object) {
+    const float travel = std::max(view->content_height - view->viewport_height, 0.0f) * view->position();
+    (view->vertical ? b.y : b.x) -= travel;
+  }
+  return b;
+}
+
+UiBox ui_clip(const SceneObject& object, const UiScreen& screen) {
+  UiBox clip = screen.area;
+  for (const SceneObject* o = object.parent(); o; o = o->parent()) {
+    const ScrollView* view = o->get<ScrollView>();
+    if (!view || !view->is_live()) continue;
+    const UiBox b = ui_box(*o, screen);
+    const float x0 = std::max(clip.x, b.x), y0 = std::max(clip.y, b.y);
+    const float x1 = std::min(clip.x + clip.w, b.x + b.w), y1 = std::min(clip.y + clip.h, b.y + b.h);
+    clip = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+  }
+  return clip;
 }
 
 std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
@@ -88,7 +107,7 @@ SceneObject* ui_pointer_target(const Scene& scene, const UiScreen& screen, float
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject& o = **it;
     if (!takes_pointer(o)) continue;
-    if (ui_box(o, screen).contains(x, y)) return &o;
+    if (ui_box(o, screen).contains(x, y) && ui_clip(o, screen).contains(x, y)) return &o;
   }
   return nullptr;
 }

@@ -47,14 +47,21 @@ class UiRect : public Component {
   static void declare(Fields<UiRect>& f);
 };
 
-/// The object's box on `screen`; objects without a UiRect take their parent's box.
+/// The object's box on `screen`; objects without a UiRect take their parent's box. The content of
+/// a live ScrollView (a child of the view's object) is moved by the view's scroll position: up by
+/// position × (content height − viewport height) reference pixels, or left when not vertical.
 UiBox ui_box(const SceneObject& object, const UiScreen& screen);
+
+/// The part of the screen the object may show in: the boxes of the scroll views it is inside,
+/// intersected (the whole screen when it is in none).
+UiBox ui_clip(const SceneObject& object, const UiScreen& screen);
 
 /// UI objects (with a UiRect) active in the hierarchy, in drawing order: scene order, parents
 /// before their children, so later ones are on top.
 std::vector<SceneObject*> ui_draw_order(const Scene& scene);
 
-/// Whether a live control on the object takes the pointer: a button, hold button, slider or joystick.
+/// Whether a live control on the object takes the pointer: a button, hold button, slider, joystick
+/// or scroll view.
 bool takes_pointer(const SceneObject& object);
 
 /// The topmost object under a point that takes the pointer, or nullptr.

@@ -23,8 +23,16 @@ void notify_press(SceneObject& o, bool down) {
     if (c->is_live()) c->on_press(down);
 }
 
+constexpr float kWheelStep = 60.0f;  // reference pixels scrolled per wheel notch
+
+/// Moves a scroll view's content by `pixels` (> 0 towards the end), within its range.
+void scroll_by(ScrollView& view, float pixels) {
+  const float travel = view.content_height - view.viewport_height;
+  if (travel > 0) view.set_position(view.position() + pixels / travel);
+}
+
 /// A finger on a slider sets its value; on a joystick it deflects the stick from the centre.
-void drag(SceneObject& o, const UiScreen& screen, float x, float y) {
+void set_from_pointer(SceneObject& o, const UiScreen& screen, float x, float y) {
   const UiBox box = ui_box(o, screen);
   if (auto* s = o.get<Slider>()) {
     const float t = box.w > 0 ? std::clamp((x - box.x) / box.w, 0.0f, 1.0f) : 0.0f;
@@ -124,12 +132,32 @@ void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScr
   SceneObject* target = ui_pointer_target(scene, screen, x, y);
   if (!target || !accepts_press(*target)) return;
   hold(pointer, *target);
-  drag(*target, screen, x, y);
+  holds_.back().x = x;
+  holds_.back().y = y;
+  set_from_pointer(*target, screen, x, y);
+}
+
+void UiInput::drag(Hold& h, const UiScreen& screen, float x, float y) {
+  SceneObject* o = h.target.get();
+  if (!o) return;
+  // Dragging a scroll view moves its content with the finger.
+  if (auto* view = o->get<ScrollView>()) scroll_by(*view, -(view->vertical ? y - h.y : x - h.x));
+  set_from_pointer(*o, screen, x, y);
+  h.x = x;
+  h.y = y;
+}
+
+void UiInput::wheel(Scene& scene, const UiScreen& screen, float x, float y, float notches) {
+  for (SceneObject* o = ui_pointer_target(scene, screen, x, y); o; o = o->parent())
+    if (auto* view = o->get<ScrollView>(); view && view->is_live()) {
+      scroll_by(*view, -notches * kWheelStep);
+      return;
+    }
 }
 
 void UiInput::pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y) {
   for (auto& h : holds_)
-    if (h.pointer == pointer && h.target) drag(*h.target, screen, x, y);
+    if (h.pointer == pointer) drag(h, screen, x, y);
 }
 
 void UiInput::pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y) {
@@ -186,6 +214,7 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
     case K::kPointerDown: pointer_down(scene, e.name, screen, x, y); return true;
     case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
     case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
+    case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;
     case K::kKeyDown: key_down(scene, keys, e.name); return true;
     case K::kKeyUp: key_up(e.name); return true;
     case K::kFocusLost:

@@ -38,6 +38,8 @@ class UiInput {
   void pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y);
   void pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y);
   void pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y);
+  /// The wheel turned `notches` over a point: scrolls the innermost live scroll view there.
+  void wheel(Scene& scene, const UiScreen& screen, float x, float y, float notches);
 
   /// A key went down or up: holds and releases the first live button its binding names.
   void key_down(Scene& scene, const KeyBindings& keys, std::string_view key);
@@ -62,7 +64,9 @@ class UiInput {
     std::string pointer;
     ObjRef target;
     Vec3 push{0.0f};  // a key's push on a joystick; zero for fingers
+    float x = 0, y = 0;  // where the pointer was last, reference pixels
   };
+  void drag(Hold& hold, const UiScreen& screen, float x, float y);
   void push_sticks();
   void hold(const std::string& pointer, SceneObject& target);
   void release(const std::string& pointer, bool activate, const UiScreen* screen, float x, float y);

@@ -79,6 +79,12 @@ class SdlWindow final : public Window {
         out.push_back({kind, "mouse", px, py});
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        const auto [px, py] = to_pixels(e.wheel.mouseX, e.wheel.mouseY);
+        out.push_back({K::kWheel, "mouse", px, py, notches});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {

@@ -16,10 +16,11 @@ struct WindowOptions {
 };
 
 struct InputEvent {
-  enum class Kind { kQuit, kPointerDown, kPointerMove, kPointerUp, kKeyDown, kKeyUp, kFocusLost } kind;
+  enum class Kind { kQuit, kPointerDown, kPointerMove, kPointerUp, kWheel, kKeyDown, kKeyUp, kFocusLost } kind;
   /// Pointers: "mouse" or "finger<n>"; keys: the key name ("Escape", "J", "Space", "Left Shift").
   std::string name;
   float x = 0, y = 0;  ///< pointer position in drawable pixels, origin top left
+  float wheel = 0;     ///< wheel notches, > 0 turned away from the player (scrolls towards the top)
 };
 
 class Window {
