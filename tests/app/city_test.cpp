@@ -10,23 +10,13 @@
 #include "combat/detection.h"
 #include "combat/transform_control.h"
 #include "mission/vGameController.h"
-#include "platform/class_wide.h"
-#include "platform/device.h"
 #include "platform/nav/nav_world.h"
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
-std::unique_ptr<iron::Runtime> play(int mission) {
-  iron::reset_class_wide_values();
-  auto store = std::make_unique<iron::MemorySettingsStore>();
-  store->set_int("CurrentLevel", mission);
-  auto runtime = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
-                                                 std::make_unique<iron::RecordingDevice>());
-  runtime->load_scene_now("MainScene");
-  return runtime;
-}
+std::unique_ptr<iron::Runtime> play(int mission) { return testing_support::start_shipped_scene(mission); }
 
 template <class T>
 T& the(iron::Runtime& r, const char* object) {

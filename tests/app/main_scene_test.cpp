@@ -6,23 +6,17 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
-#include "platform/class_wide.h"
-#include "platform/device.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/ui/widgets.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
 class MainScene : public testing::Test {
  protected:
   void start(int mission) {
-    iron::reset_class_wide_values();
-    auto store = std::make_unique<iron::MemorySettingsStore>();
-    store->set_int("CurrentLevel", mission);
-    runtime_ = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
-                                               std::make_unique<iron::RecordingDevice>());
-    runtime_->load_scene_now("MainScene");
+    runtime_ = testing_support::start_shipped_scene(mission);
     frames(1);
     ASSERT_TRUE(runtime_->scene().find("Continue")->get<iron::Button>()->press());
   }

@@ -10,22 +10,15 @@
 #include "kits/character/hero_controller.h"
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
-#include "platform/class_wide.h"
-#include "platform/device.h"
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
 class Playthrough : public testing::Test {
  protected:
   void start(int mission) {
-    iron::reset_class_wide_values();
-    auto store = std::make_unique<iron::MemorySettingsStore>();
-    store->set_int("CurrentLevel", mission);
-    runtime_ = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
-                                               std::make_unique<iron::RecordingDevice>());
-    runtime_->load_scene_now("MainScene");
+    runtime_ = testing_support::start_shipped_scene(mission);
     console_ = std::make_unique<app::ScriptConsole>(*runtime_, out_, 60);
     run("frames 1");
     run("click Continue");
