@@ -43,7 +43,9 @@ void AutoScrollVertical::on_frame() {
     a = bottom - h;
   else
     return;
-  const float target = std::clamp((H + a) / (H - V), 0.0f, 1.0f);
+  // The position whose view starts at a: viewBottom = (H - V)·n - H/2 = a. (Adding a full H here
+  // would push an entry below the view further out of it.)
+  const float target = std::clamp((H / 2 + a) / (H - V), 0.0f, 1.0f);
   const float eased = n + (target - n) * kEasing * iron::FrameClock::kPhysicsStep;
   sr->set_position(1.0f - eased);
 }

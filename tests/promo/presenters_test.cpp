@@ -195,10 +195,11 @@ TEST(AutoScrollVertical, EasesTowardsTheSelectedEntryOfItsOwnList) {
   };
   // With H = 1000, V = 300 and n = 0.75 (0 at the bottom) the view spans 25 … 325 around the
   // content's centre. Above it (top 450): a = 450 - 300 + 100, target clamp(1250 / 700) = 1.
-  // Below it (bottom -350): a = -350 - 100, target 550 / 700. Each frame eases by 10 · 0.02.
+  // Below it (bottom -350): a = -350 - 100, target (500 - 450) / 700, the view from -450 up.
+  // Each frame eases by 10 · 0.02.
   const Case cases[] = {
       {"entry above the view", 1000, 400, "List/Content/Entry", 1 - (0.75f + 0.2f * (1 - 0.75f))},
-      {"entry below the view", 1000, -300, "List/Content/Entry", 1 - (0.75f + 0.2f * (550.0f / 700.0f - 0.75f))},
+      {"entry below the view", 1000, -300, "List/Content/Entry", 1 - (0.75f + 0.2f * (50.0f / 700.0f - 0.75f))},
       {"entry in view", 1000, 150, "List/Content/Entry", 0.25f},
       {"nothing selected", 1000, 400, nullptr, 0.25f},
       {"an entry of another list", 1000, 400, "OtherList/Entry", 0.25f},
@@ -215,6 +216,13 @@ TEST(AutoScrollVertical, EasesTowardsTheSelectedEntryOfItsOwnList) {
     ASSERT_TRUE(list.sr);
     EXPECT_EQ(list.contentRect.get(), &game.object("List/Content"));
     EXPECT_NEAR(list.sr->position(), c.position, 1e-5);
+    if (!c.selected || c.position == 0.25f) continue;
+    // Left to settle, the view ends up around the entry whichever side it started on.
+    game.frames(120);
+    const float H = c.content_height, V = 300, n = 1 - list.sr->position();
+    const float view_bottom = (H - V) * n - H / 2;
+    EXPECT_LE(view_bottom, c.entry_up - 50 + 1e-2f);
+    EXPECT_GE(view_bottom + V, c.entry_up + 50 - 1e-2f);
   }
 }
 
