@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/console_device.h"
 #include "app/script_console.h"
@@ -97,6 +98,8 @@ void play(WindowGame& game, const iron::Runtime& runtime, const WindowRunOptions
     const double wall = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
     last = now;
     game.run_frame(options.fixed_fps ? 1.0 / options.game.fps : wall);
+    // Where presenting does not wait for the display (no vsync), don't spin faster than it could show.
+    std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / 120));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "offscreen.h"
+#include "support/shipped_scene.h"
 #include "platform/ui/widgets.h"
 
 using testing_support::Offscreen;
@@ -15,12 +16,7 @@ namespace {
 class PlayScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    iron::reset_class_wide_values();
-    auto store = std::make_unique<iron::MemorySettingsStore>();
-    store->set_int("CurrentLevel", 1);
-    runtime = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
-                                              std::make_unique<iron::RecordingDevice>());
-    runtime->load_scene_now("MainScene");
+    runtime = testing_support::start_shipped_scene(1);
     runtime->run_frame(1.0 / 60);
     iron::SceneObject* go = runtime->scene().find("Canvas/Instruction_Pannel/Continue");
     ASSERT_NE(go, nullptr);
