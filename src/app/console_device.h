@@ -1,21 +1,27 @@
-// The headless device: prints what the game asks of the device as console lines.
+// The console's device: prints what the game asks of the device as console lines; in the window it
+// also hands store pages to the desktop.
 #pragma once
 
 #include <ostream>
 
 #include "platform/device.h"
+#include "platform/system_opener.h"
 
 namespace app {
 
 class ConsoleDevice final : public iron::RecordingDevice {
  public:
-  explicit ConsoleDevice(std::ostream& out) : out_(out) {}
+  /// `open_urls`: also open each URL with the system opener (the window build; headless only prints).
+  explicit ConsoleDevice(std::ostream& out, bool open_urls = false) : out_(out), open_urls_(open_urls) {}
 
  protected:
   void record(Entry::Kind kind, std::string text) override {
     switch (kind) {
       case Entry::Kind::kLog: out_ << "log: " << text << '\n'; break;
-      case Entry::Kind::kUrl: out_ << "url: " << text << '\n'; break;
+      case Entry::Kind::kUrl:
+        out_ << "url: " << text << '\n';
+        if (open_urls_) iron::open_with_system(text);
+        break;
       case Entry::Kind::kQuit: out_ << "quit\n"; break;
       case Entry::Kind::kAd: out_ << "ad: " << text << '\n'; break;
       case Entry::Kind::kSleepTimeout: break;
@@ -25,6 +31,7 @@ class ConsoleDevice final : public iron::RecordingDevice {
 
  private:
   std::ostream& out_;
+  bool open_urls_;
 };
 
 }  // namespace app
