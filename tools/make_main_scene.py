@@ -28,6 +28,7 @@ STORY_MISSIONS = {
     16: (2, "You've drawn them out of hiding. Their last reserve is coming for you. Finish this."),
 }
 WAVE_SIZE = 2
+GROUND_CONTROLS = "Canvas/robot_controls/mobile_control"   # the robot's controls that only work on foot
 LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and the story
 
 
@@ -94,12 +95,13 @@ def hud():
         group("MinMap", []),
         button("pause", "pause", active=False),
         button("transfor_car", active=False),
-        group("mobile_control", [
+        # Every control of the robot form, hidden as one while the hero drives its car form.
+        group("robot_controls", [group("mobile_control", [
             {"name": "joy1", "tag": "joy1", "components": [{"type": "Image", "picture": "joystick"}]},
             {"name": "joy2", "tag": "joy2", "components": [{"type": "Image", "picture": "joystick"}]},
             button("Attack"), button("Jump"), button("Fly"), button("FlyUp"), button("FlyDown"), button("Sprint"),
             button("Power1", active=False), button("Power2", active=False),
-        ], active=False),
+        ], active=False)]),
         group("Vehicle_canvas", [button("transfor_Hero"), button("Gas"), button("Brake")], active=False),
         {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
         text("loading_text", "Loading...", active=False),
@@ -137,9 +139,9 @@ def hero(i):
         "name": f"Hero{i}", "tag": "Player", "active": False,
         "components": [
             {"type": "HeroCharacter", "health": 100, "maxHealth": 100,
-             "Fly_button": "Canvas/mobile_control/Fly", "Fly_buttons_Up": "Canvas/mobile_control/FlyUp",
-             "Fly_buttons_Down": "Canvas/mobile_control/FlyDown", "mobile_inputs": "Canvas/mobile_control",
-             "power1": "Canvas/mobile_control/Power1", "power2": "Canvas/mobile_control/Power2",
+             "Fly_button": f"{GROUND_CONTROLS}/Fly", "Fly_buttons_Up": f"{GROUND_CONTROLS}/FlyUp",
+             "Fly_buttons_Down": f"{GROUND_CONTROLS}/FlyDown", "mobile_inputs": GROUND_CONTROLS,
+             "power1": f"{GROUND_CONTROLS}/Power1", "power2": f"{GROUND_CONTROLS}/Power2",
              "car_button": "Canvas/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
             {"type": "Animator", "states": HERO_STATES},
             {"type": "CapsuleCollider", "radius": 0.8, "height": 4.0, "center": [0, 2, 0]},
@@ -158,7 +160,7 @@ def story(n):
     wave = {"name": f"Wave{n}", "active": False,
             "children": [enemy(n, k, 10 + 5 * k, 45, prefix="Wave") for k in range(1, WAVE_SIZE + 1)]}
     popup = {"name": "Story", "components": [{
-        "type": "Story", "story_canvas": "Canvas/story_canvas", "mobile_control": "Canvas/mobile_control",
+        "type": "Story", "story_canvas": "Canvas/story_canvas", "mobile_control": GROUND_CONTROLS,
         "story_statement_text": "Canvas/story_canvas/story_statement_text", "tik": "tik",
         "missionStatements": statement, "story_start_on_enemies": kills, "new_enemies_on": f"Level{n}/Wave{n}",
         "letterPause": LETTER_PAUSE}]}
@@ -189,7 +191,7 @@ def controller():
         "canvas_failed": "Canvas/canvas_failed", "canvas_MC": "Canvas/canvas_MC", "canvas_Pause": "Canvas/canvas_Pause",
         "Score": "Canvas/Scorer/Score", "Score_Gain": "Canvas/canvas_MC/Score_Gain",
         "Score_failed": "Canvas/canvas_failed/Score_failed", "Timer": "Canvas/timer/Timer",
-        "Instruction_Pannel": "Canvas/Instruction_Pannel", "mobile_control": "Canvas/mobile_control",
+        "Instruction_Pannel": "Canvas/Instruction_Pannel", "mobile_control": GROUND_CONTROLS,
         "pause_bttn": "Canvas/pause", "car_btn": "Canvas/transfor_car",
         "Hero_btn": "Canvas/Vehicle_canvas/transfor_Hero", "Gas_btn": "Canvas/Vehicle_canvas/Gas",
         "brk_btn": "Canvas/Vehicle_canvas/Brake", "Vehicle_canvas": "Canvas/Vehicle_canvas",

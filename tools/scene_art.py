@@ -42,6 +42,18 @@ def part(name, kind, colour, position, size, rotation=None):
     return o
 
 
+def limb(o, which, pivot):
+    """Makes a part follow its character's animation state, turning about `pivot` (a joint)."""
+    o["components"].append({"type": "PosedPart", "limb": which, "pivot": pivot})
+    return o
+
+
+def glow(kind, colour, size, amount=0.2, rate=2.0):
+    """An effect's look on a child, so pulsing its scale never touches the effect's collider."""
+    return {"name": "Look_glow", "components": [shape(kind, colour, size), {"type": "Pulse", "amount": amount,
+                                                                             "rate": rate}]}
+
+
 def ui(anchor, x, y, w, h, colour=(0.16, 0.18, 0.24), opacity=0.85, font=26, text_colour=(1, 1, 1)):
     return {"type": "UiRect", "anchor": anchor, "x": x, "y": y, "width": w, "height": h, "colour": list(colour),
             "opacity": opacity, "fontSize": font, "textColour": list(text_colour)}
@@ -89,15 +101,20 @@ def dress_wheels(o):
 
 def dress_hero(o, i):
     body, trim, head, shoulder, (w, h) = HEROES[i]
+    neck, waist = [0, 3.2 * h, 0], [0, 1.75 * h, 0]
+    shoulders = {side: [side * 1.05 * w, 2.7 * h, 0] for side in (-1, 1)}
     o.setdefault("children", []).extend([
-        part("legs", "box", trim, [0, 0.8 * h, 0], [0.9 * w, 1.6 * h, 0.6]),
-        part("body", "capsule", body, [0, 2.2 * h, 0], [1.5 * w, 0.9 * h, 1.0]),
-        part("head", head, trim, [0, 3.55 * h, 0], [0.75, 0.7, 0.75]),
-        part("visor", "box", [0.1, 0.9, 1.0], [0, 3.6 * h, 0.33], [0.55, 0.15, 0.1]),
-        part("shoulder_l", shoulder, trim, [-0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]),
-        part("shoulder_r", shoulder, trim, [0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]),
-        part("arm_l", "capsule", body, [-1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]),
-        part("arm_r", "capsule", body, [1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]),
+        limb(part("leg_l", "box", trim, [-0.24 * w, 0.8 * h, 0], [0.42 * w, 1.6 * h, 0.6]), "leg_l",
+             [-0.24 * w, 1.6 * h, 0]),
+        limb(part("leg_r", "box", trim, [0.24 * w, 0.8 * h, 0], [0.42 * w, 1.6 * h, 0.6]), "leg_r",
+             [0.24 * w, 1.6 * h, 0]),
+        limb(part("body", "capsule", body, [0, 2.2 * h, 0], [1.5 * w, 0.9 * h, 1.0]), "torso", waist),
+        limb(part("head", head, trim, [0, 3.55 * h, 0], [0.75, 0.7, 0.75]), "head", neck),
+        limb(part("visor", "box", [0.1, 0.9, 1.0], [0, 3.6 * h, 0.33], [0.55, 0.15, 0.1]), "head", neck),
+        limb(part("shoulder_l", shoulder, trim, [-0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]), "arm_l", shoulders[-1]),
+        limb(part("shoulder_r", shoulder, trim, [0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]), "arm_r", shoulders[1]),
+        limb(part("arm_l", "capsule", body, [-1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]), "arm_l", shoulders[-1]),
+        limb(part("arm_r", "capsule", body, [1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]), "arm_r", shoulders[1]),
     ])
 
 
@@ -124,12 +141,45 @@ def dress_hero_car(o, i):
 
 
 def dress_enemy(template):
+    head, grey = [0, 1.8, 0], [0.15, 0.15, 0.15]
     template.setdefault("children", []).extend([
-        part("body", "capsule", [0.35, 0.08, 0.10], [0, 1.25, 0], [1.1, 0.65, 1.1]),
-        part("eye", "box", [1.0, 0.3, 0.1], [0, 2.0, 0.45], [0.6, 0.12, 0.1]),
-        part("horn_l", "cylinder", [0.15, 0.15, 0.15], [-0.35, 2.6, 0], [0.15, 0.5, 0.15]),
-        part("horn_r", "cylinder", [0.15, 0.15, 0.15], [0.35, 2.6, 0], [0.15, 0.5, 0.15]),
+        limb(part("body", "capsule", [0.35, 0.08, 0.10], [0, 1.25, 0], [1.1, 0.65, 1.1]), "torso", [0, 0.6, 0]),
+        limb(part("eye", "box", [1.0, 0.3, 0.1], [0, 2.0, 0.45], [0.6, 0.12, 0.1]), "head", head),
+        limb(part("horn_l", "cylinder", grey, [-0.35, 2.6, 0], [0.15, 0.5, 0.15]), "head", head),
+        limb(part("horn_r", "cylinder", grey, [0.35, 2.6, 0], [0.15, 0.5, 0.15]), "head", head),
+        limb(part("arm_l", "capsule", grey, [-0.75, 1.2, 0], [0.25, 0.4, 0.25]), "arm_l", [-0.75, 1.6, 0]),
+        limb(part("arm_r", "capsule", grey, [0.75, 1.2, 0], [0.25, 0.4, 0.25]), "arm_r", [0.75, 1.6, 0]),
     ])
+
+
+def dress_effects(templates):
+    """The powers' and the tank's shots and the bonus: bright shapes that pulse or spin."""
+    looks = {
+        # Spawned lying flat (local z points down): a dust cloud swelling over the slam.
+        "SlamEffect": glow("sphere", [0.85, 0.6, 0.3], [3.5, 3.5, 1.2], amount=0.3, rate=1.5),
+        "Projectile": glow("sphere", [0.3, 0.75, 1.0], [0.9, 0.9, 0.9], amount=0.25, rate=6),
+        "TankShot": glow("sphere", [1.0, 0.55, 0.1], [0.7, 0.7, 0.7], amount=0.2, rate=8),
+    }
+    for name, look in looks.items():
+        if name in templates:
+            templates[name].setdefault("children", []).append(look)
+    if "Cracks" in templates:
+        templates["Cracks"]["components"].append(shape("box", [0.2, 0.18, 0.16], [9, 9, 0.05], texture="stripes"))
+    if "Bonus" in templates:
+        # An upright coin: its spin (object_rotate) shows, where a sphere's would not.
+        templates["Bonus"].setdefault("children", []).extend([
+            part("coin", "cylinder", [1.0, 0.85, 0.1], [0, 0, 0], [0.9, 0.2, 0.9], rotation=[90, 0, 0]),
+            dict(glow("sphere", [1.0, 0.95, 0.5], [0.35, 0.35, 0.35], amount=0.4, rate=3), position=[0, 0.8, 0])])
+
+
+def dress_win_sparkles(o):
+    """The mission's win sparkles: a slowly turning ring of pulsing stars over the start point."""
+    o.setdefault("components", []).append({"type": "Rotator", "rate": [0, 60, 0]})
+    colours = [[1.0, 0.85, 0.2], [0.3, 0.9, 1.0], [1.0, 0.4, 0.6], [0.5, 1.0, 0.4]]
+    o.setdefault("children", []).extend(
+        dict(glow("sphere", colours[k % 4], [0.5, 0.5, 0.5], amount=0.5, rate=1 + 0.3 * k),
+             name=f"Look_spark{k}", position=[3 * (k % 3 - 1), 4 + k % 2 * 1.5, 3 * (k // 3 - 1)])
+        for k in range(8))
 
 
 def streets():
@@ -162,17 +212,18 @@ HUD = {
     "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),
     "profile/health_Bar": (ui("top_left", 24, 84, 320, 22, colour=(0.2, 0.85, 0.25), opacity=1), None),
     "transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
-    "mobile_control/Attack": (ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)), "Attack"),
-    "mobile_control/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
-    "mobile_control/Sprint": (ui("bottom_right", -40, -210, 150, 70), "Sprint"),
-    "joy1": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Move"),
-    "joy2": (ui("bottom_right", -340, -40, 160, 160, opacity=0.35), "Look"),
-    "Fly": (ui("bottom_right", -210, -170, 110, 70), "Fly"),
-    "FlyUp": (ui("right", -24, -190, 90, 60), "Up"),
-    "FlyDown": (ui("right", -24, -120, 90, 60), "Down"),
-    "Power1": (ui("bottom_right", -330, -210, 110, 70, colour=(0.5, 0.2, 0.8)), "Slam"),
-    "Power2": (ui("bottom_right", -450, -210, 110, 70, colour=(0.2, 0.5, 0.8)), "Shot"),
-    "pick_Car": (ui("bottom_right", -330, -290, 110, 70, colour=(0.85, 0.55, 0.1)), "Grab"),
+    "robot_controls/mobile_control/Attack": (ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)),
+                                             "Attack"),
+    "robot_controls/mobile_control/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
+    "robot_controls/mobile_control/Sprint": (ui("bottom_right", -40, -210, 150, 70), "Sprint"),
+    "robot_controls/joy1": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Move"),
+    "robot_controls/joy2": (ui("bottom_right", -340, -40, 160, 160, opacity=0.35), "Look"),
+    "robot_controls/Fly": (ui("bottom_right", -210, -170, 110, 70), "Fly"),
+    "robot_controls/FlyUp": (ui("right", -24, -190, 90, 60), "Up"),
+    "robot_controls/FlyDown": (ui("right", -24, -120, 90, 60), "Down"),
+    "robot_controls/Power1": (ui("bottom_right", -330, -210, 110, 70, colour=(0.5, 0.2, 0.8)), "Slam"),
+    "robot_controls/Power2": (ui("bottom_right", -450, -210, 110, 70, colour=(0.2, 0.5, 0.8)), "Shot"),
+    "robot_controls/pick_Car": (ui("bottom_right", -330, -290, 110, 70, colour=(0.85, 0.55, 0.1)), "Grab"),
     "Vehicle_canvas/transfor_Hero": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Robot"),
     "Vehicle_canvas/Gas": (ui("bottom_right", -40, -40, 130, 150, colour=(0.2, 0.6, 0.25)), "Gas"),
     "Vehicle_canvas/Brake": (ui("bottom_right", -190, -40, 130, 110, colour=(0.7, 0.2, 0.15)), "Brake"),
@@ -237,8 +288,7 @@ def add_art(scene):
         if name.startswith("Car") and name[3:].isdigit():
             dress_solid(t, CAR_COLOURS[(int(name[3:]) - 1) % len(CAR_COLOURS)])
             dress_wheels(t)
-        elif name == "Bonus":
-            t.setdefault("components", []).append(shape("sphere", [1.0, 0.85, 0.1], [0.8, 0.8, 0.8]))
+    dress_effects(scene["templates"])
     for o in objects:
         name = o["name"]
         if name == "Ground":
@@ -255,6 +305,8 @@ def add_art(scene):
             o.setdefault("components", []).append(shape("capsule", shade(name, 0.3, 0.8), [0.6, 0.85, 0.6], [0, 0.85, 0]))
         elif name.startswith("HealthPickup"):
             o["components"].append(shape("sphere", [0.2, 0.95, 0.3], [0.9, 0.9, 0.9]))
+        elif name == "particles":
+            dress_win_sparkles(o)
         elif name == "HeroCamera":
             o["components"].append({"type": "Camera", "fov": 60, "near": 0.3, "far": 600, "priority": 1})
         elif name == "Vehicle_camera":
