@@ -9,6 +9,7 @@
 
 #include "app/console_device.h"
 #include "app/script_console.h"
+#include "platform/audio/audio_service.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -132,7 +133,8 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   const auto store_path = o.store.value_or(iron::default_store_path());
   try {
     iron::Runtime runtime(runtime_config(o, store_path, err), iron::FileSettingsStore::open(store_path, err),
-                          std::make_unique<ConsoleDevice>(out));
+                          std::make_unique<ConsoleDevice>(out, /*open_urls=*/true));
+    iron::start_audio(runtime, iron::AudioDevice::open_default, err);
     WindowGame game(runtime, *window, *renderer);
     ScriptConsole console(runtime, out, o.fps);
     console.set_window(&game);

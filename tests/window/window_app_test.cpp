@@ -27,7 +27,9 @@ std::vector<std::string> game_args(const TempDir& dir) {
   return {"--assets", (dir.path() / "assets").string(), "--store", (dir.path() / "store.json").string()};
 }
 
-const std::vector<std::pair<std::string, std::string>> kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+// The silent sound driver: a machine without a sound card would add its "no sound" line to stderr.
+const std::vector<std::pair<std::string, std::string>> kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                                     {"ALSOFT_DRIVERS", "null"}};
 
 TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   TempDir dir;

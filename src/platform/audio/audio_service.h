@@ -1,0 +1,57 @@
+// Plays the scene's sound sources on an audio device.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/sound_source.h"
+#include "platform/ref.h"
+#include "platform/runtime.h"
+
+namespace iron {
+
+/// At the start of every frame, mirrors each SoundSource of the scene onto a device voice: a new
+/// play() starts its clip from the beginning, stop() (or an inactive object) silences it, volume and
+/// looping follow, the listener volume is the runtime's, and a destroyed object's voice is freed.
+/// Clips are synthesised once, when the service starts.
+class AudioService final : public FrameService {
+ public:
+  AudioService(Runtime& runtime, std::unique_ptr<AudioDevice> device);
+  AudioService(const AudioService&) = delete;
+  AudioService& operator=(const AudioService&) = delete;
+  ~AudioService() override;
+
+  void pump() override;
+  AudioDevice& device() { return *device_; }
+  /// Device voices held for sound sources (freed when their objects go).
+  std::size_t voices() const { return voices_.size(); }
+
+  static constexpr int kClipRate = 44100;  ///< Hz of the synthesised clips
+
+ private:
+  struct Voice {
+    Ref<SoundSource> source;
+    unsigned id = 0;     // the device's source name
+    std::string clip;    // the clip bound to it
+    int plays_seen = 0;  // SoundSource::play_count() when last mirrored
+  };
+  void mirror(SoundSource& source);
+  unsigned buffer_for(const std::string& clip) const;
+
+  Runtime& runtime_;
+  std::unique_ptr<AudioDevice> device_;  // declared first: closed after the destructor frees voices and buffers
+  std::map<std::string, unsigned> buffers_;  // clip name → device buffer; "" is the default blip
+  // Keyed by component address; entries of destroyed objects are dropped before any look-up, so a
+  // new component at a reused address never finds an old voice.
+  std::unordered_map<const SoundSource*, Voice> voices_;
+};
+
+/// Opens the output with `open` and hands `runtime` an AudioService on it. Without a device the
+/// game runs silent and `err` gets one line saying so.
+void start_audio(Runtime& runtime, const AudioOpener& open, std::ostream& err);
+
+}  // namespace iron

@@ -1,0 +1,159 @@
+// What a listener hears from the scene's sound sources, mixed on a loopback device frame by frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "platform/audio/audio_service.h"
+#include "platform/audio/clip_synth.h"
+#include "support/test_game.h"
+
+using iron::AudioDevice;
+using iron::AudioService;
+using iron::SoundSource;
+using testing_support::TestGame;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFrameSamples = kRate / 60;
+constexpr int kSilent = 4;      // a stopped mix may leave rounding dust
+constexpr int kAudible = 500;   // of 32767; every clip peaks far above this
+
+std::string one_source(const std::string& clip, bool loop, bool play_on_start, double length = 1.0) {
+  return R"({"objects": [{"name": "speaker", "components": [{"type": "SoundSource", "clip": ")" + clip +
+         R"(", "loop": )" + (loop ? "true" : "false") + R"(, "playOnStart": )" + (play_on_start ? "true" : "false") +
+         R"(, "length": )" + std::to_string(length) + "}]}]}";
+}
+
+/// A game over one sound source (and a quiet scene to go to), playing on a loopback device.
+struct Listening {
+  explicit Listening(const std::string& scene) : game({{"Sound", scene}, {"Quiet", R"({"objects": []})"}}) {
+    std::ostringstream err;
+    iron::start_audio(game.runtime(), [](std::string& why) { return AudioDevice::open_loopback(kRate, why); }, err);
+    audio = game.runtime().service<AudioService>();
+    if (!audio) ADD_FAILURE() << "no loopback device: " << err.str();
+  }
+  SoundSource& speaker() { return game.get<SoundSource>("speaker"); }
+  /// Runs `n` game frames and returns the loudest sample heard during the last one.
+  int loudest_in_frame(int n = 1) {
+    std::vector<std::int16_t> heard;
+    for (int i = 0; i < n; ++i) {
+      game.frames(1);
+      heard = audio->device().render(kFrameSamples);
+    }
+    int peak = 0;
+    for (auto s : heard) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+  }
+  /// The loudest sample over the next `n` frames.
+  int loudest_over(int n) {
+    int peak = 0;
+    for (int i = 0; i < n; ++i) peak = std::max(peak, loudest_in_frame());
+    return peak;
+  }
+
+  TestGame game;
+  AudioService* audio = nullptr;
+};
+
+TEST(AudioPlayback, APlayingSourceIsHeardUntilSomethingSilencesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Listening&)> silence;
+    std::size_t voices_after;
+  } cases[] = {
+      {"stop", [](Listening& l) { l.speaker().stop(); }, 1},
+      {"volume 0", [](Listening& l) { l.speaker().set_volume(0); }, 1},
+      {"listener volume 0", [](Listening& l) { l.game.runtime().set_listener_volume(0); }, 1},
+      {"object deactivated", [](Listening& l) { l.game.object("speaker").set_active(false); }, 1},
+      {"object destroyed", [](Listening& l) { l.game.scene().destroy(l.game.object("speaker")); }, 0},
+      {"another scene loaded", [](Listening& l) { l.game.runtime().load_scene("Quiet"); }, 0},
+  };
+  for (const auto& c : cases) {
+    Listening l(one_source("music_menu", true, true));
+    if (!l.audio) return;
+    EXPECT_GT(l.loudest_in_frame(3), kAudible) << c.what;
+    c.silence(l);
+    EXPECT_LE(l.loudest_in_frame(3), kSilent) << c.what;
+    EXPECT_EQ(l.audio->voices(), c.voices_after) << c.what << ": a destroyed object's voice is freed";
+  }
+}
+
+TEST(AudioPlayback, VolumeAndListenerVolumeScaleWhatIsHeard) {
+  struct Case {
+    float volume, listener, heard;  // heard: fraction of the full-volume peak
+  } cases[] = {{1, 1, 1}, {0.5f, 1, 0.5f}, {1, 0.5f, 0.5f}, {0.5f, 0.5f, 0.25f}, {0.2f, 0.5f, 0.1f}};
+  int full = 0;
+  for (const auto& c : cases) {
+    Listening l(one_source("music_menu", true, true));
+    if (!l.audio) return;
+    l.speaker().set_volume(c.volume);
+    l.game.runtime().set_listener_volume(c.listener);
+    // Gains glide to a new value over a mix, so the frame after they settle is compared.
+    const int peak = l.loudest_in_frame(4);
+    if (full == 0) full = peak;
+    EXPECT_NEAR(double(peak) / full, c.heard, 0.05) << c.volume << " × " << c.listener;
+  }
+}
+
+TEST(AudioPlayback, ALoopingSourceKeepsSoundingAndAOneShotEndsWithItsClip) {
+  // The click is 0.05 s long; the source says it plays for 2 s either way.
+  struct Case {
+    bool loop;
+    bool heard_later;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    Listening l(one_source("typewriter_click", c.loop, true, 2.0));
+    if (!l.audio) return;
+    EXPECT_GT(l.loudest_over(3), kAudible) << "loop " << c.loop;
+    l.game.seconds(0.5);
+    EXPECT_TRUE(l.speaker().playing());
+    EXPECT_EQ(l.loudest_over(6) > kAudible, c.heard_later) << "loop " << c.loop;
+  }
+}
+
+TEST(AudioPlayback, PlayingAgainStartsTheClipOver) {
+  Listening l(one_source("typewriter_click", false, false, 2.0));
+  if (!l.audio) return;
+  EXPECT_LE(l.loudest_over(3), kSilent) << "nothing plays before play()";
+  l.speaker().play();
+  EXPECT_GT(l.loudest_over(3), kAudible);
+  l.game.seconds(0.5);
+  EXPECT_LE(l.loudest_in_frame(), kSilent) << "the click is over";
+  l.speaker().play();  // still playing() by its length: only the new play says to start again
+  EXPECT_GT(l.loudest_over(3), kAudible);
+}
+
+TEST(AudioPlayback, EveryClipAndAnUnknownNameIsHeard) {
+  auto names = iron::clip_names();
+  names.push_back("no_such_clip");
+  for (const auto& name : names) {
+    Listening l(one_source(name, false, true));
+    if (!l.audio) return;
+    EXPECT_GT(l.loudest_over(10), kAudible) << name;
+  }
+}
+
+TEST(AudioPlayback, WithoutADeviceTheGameSaysSoOnceAndRunsSilent) {
+  TestGame game({{"Sound", one_source("music_menu", true, true)}});
+  std::ostringstream err;
+  int opened = 0;
+  iron::start_audio(
+      game.runtime(),
+      [&](std::string& why) {
+        ++opened;
+        why = "no sound device";
+        return std::unique_ptr<AudioDevice>();
+      },
+      err);
+  game.seconds(1.0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(err.str(), "ironpolis: no sound device; playing without sound\n");
+  EXPECT_EQ(game.runtime().service<AudioService>(), nullptr);
+  EXPECT_TRUE(game.get<SoundSource>("speaker").playing()) << "the sources keep their state as in a headless run";
+}
+
+}  // namespace
