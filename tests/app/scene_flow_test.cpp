@@ -23,6 +23,8 @@ bool has_line(const GameRun& run, const std::string& line) {
 
 const char* kNewcomer = R"(# the start-up bar fills for 2 s over the menu
 frames 1
+# the promotion fetch ends in real time: settle it so its log line always lands here
+net wait
 show Score
 run 1
 show b_g_img
