@@ -21,9 +21,7 @@ void CallForData::on_first_frame() {
 void CallForData::Present() {
   if (Fetched) {
     // The record of this run is shown at once, whatever of it is downloaded by now.
-    promo::set_active(CPShort, true);
-    promo::set_active(CrossPromotionScroller, true);
-    promo::enable_list_builder(JSONHandler);
+    promo::show_panels(CPShort, CrossPromotionScroller, JSONHandler);
   } else {
     start_sequence(FetchData());
   }
@@ -33,10 +31,7 @@ iron::Sequence CallForData::FetchData() {
   runtime().log("Fetching data");
   return promo::fetch_document(
       runtime(), promo::feed_url(runtime()), &fetching,
-      [this] {
-        promo::set_active(CPShort, false);
-        promo::set_active(CrossPromotionScroller, false);
-      },
+      [this] { promo::hide_panels(CPShort, CrossPromotionScroller); },
       [this](const std::string& body) {
         if (Processjson(body)) Fetched = true;
       });

@@ -28,9 +28,7 @@ std::shared_ptr<PromotionRecord> CrossPromoDataCall::record() {
 
 void CrossPromoDataCall::Present() {
   if (Fetched) {
-    promo::set_active(CPShort, true);
-    promo::set_active(CrossPromotionScroller, true);
-    promo::enable_list_builder(JSONHandler);
+    promo::show_panels(CPShort, CrossPromotionScroller, JSONHandler);
   } else {
     start_sequence(FetchData());
   }
@@ -39,10 +37,7 @@ void CrossPromoDataCall::Present() {
 iron::Sequence CrossPromoDataCall::FetchData() {
   return promo::fetch_document(
       runtime(), promo::feed_url(runtime()), &fetching,
-      [this] {
-        promo::set_active(CPShort, false);
-        promo::set_active(CrossPromotionScroller, false);
-      },
+      [this] { promo::hide_panels(CPShort, CrossPromotionScroller); },
       [this](const std::string& body) {
         if (Processjson(body)) Fetched = true;
       });

@@ -25,6 +25,17 @@ void set_active(const iron::ObjRef& object, bool active) {
   if (object) object->set_active(active);
 }
 
+void show_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller, const iron::ObjRef& list_builder) {
+  set_active(icons, true);
+  set_active(scroller, true);
+  enable_list_builder(list_builder);
+}
+
+void hide_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller) {
+  set_active(icons, false);
+  set_active(scroller, false);
+}
+
 bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture) {
   iron::SceneObject* button = scene.find_with_tag("CPButton");
   auto* image = button ? button->get<iron::Image>() : nullptr;

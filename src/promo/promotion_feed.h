@@ -27,6 +27,10 @@ std::string own_package_name(iron::Runtime& runtime, const std::string& scene_va
 void enable_list_builder(const iron::ObjRef& holder);
 /// Activates or deactivates `object` when it is set.
 void set_active(const iron::ObjRef& object, bool active);
+/// A presenter's icon panel and scroll panel with its list builder: all on, or (a failed fetch)
+/// both panels off.
+void show_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller, const iron::ObjRef& list_builder);
+void hide_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller);
 /// Shows `picture` on the UI image of the active object tagged "CPButton"; false when there is none.
 bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture);
 
