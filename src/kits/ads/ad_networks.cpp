@@ -1,10 +1,16 @@
 #include "kits/ads/ad_networks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "kits/ads/callback_thread.h"
 #include "kits/ads/display_ad_network.h"
 #include "kits/ads/video_ad_network.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 
 namespace kit {
@@ -18,12 +24,83 @@ class AdPanel : public iron::Component {
   static void declare(iron::Fields<AdPanel>& f) { f.op("tap", &AdPanel::tap); }
 };
 
+/// Counts down, in real seconds, the time a player is told the full-screen ad lasts.
+class AdCountdown : public iron::Component {
+ public:
+  static constexpr float kSeconds = 5.0f;
+  void restart() {
+    left_ = kSeconds;
+    show();
+  }
+  void on_frame() override {
+    const auto& clock = runtime().clock();
+    // Real time: a paused game does not stop the ad's clock.
+    if (clock.time_scale() > 0) left_ = std::max(0.0f, left_ - clock.delta() / clock.time_scale());
+    show();
+  }
+  static void declare(iron::Fields<AdCountdown>&) {}
+
+ private:
+  void show() {
+    const int whole = static_cast<int>(std::ceil(left_));
+    object().get<iron::Text>()->text = whole > 0 ? "Closes in " + std::to_string(whole) : "You may close the ad";
+  }
+  float left_ = kSeconds;
+};
+
+iron::UiRect& ui_rect(iron::SceneObject& o, const char* anchor, float x, float y, float width, float height) {
+  auto& r = o.add<iron::UiRect>();
+  r.anchor = anchor;
+  r.x = x;
+  r.y = y;
+  r.width = width;
+  r.height = height;
+  return r;
+}
+
+/// A panel's Text holds the placement shown; the words a player reads are set in its look.
 iron::SceneObject& panel(iron::SceneObject& screen, const char* name) {
   iron::SceneObject& o = screen.scene().create(name, &screen);
   o.add<iron::Image>();
   o.add<iron::Text>();
   o.set_active(false);
   return o;
+}
+
+/// A dark screen-filling panel: the title, a countdown and a close mark in the top right corner.
+void full_screen_look(iron::SceneObject& full) {
+  iron::Scene& scene = full.scene();
+  auto& back = ui_rect(full, "fill", 0, 0, 0, 0);
+  back.colour = {0.07f, 0.07f, 0.1f};
+  back.opacity = 0.96f;
+  full.get<iron::Text>()->set_enabled(false);  // the title shows the placement
+
+  iron::SceneObject& title = scene.create("title", &full);
+  auto& t = ui_rect(title, "centre", 0, -40, 1000, 160);
+  t.opacity = 0;
+  t.font_size = 52;
+  title.add<iron::Text>();
+
+  iron::SceneObject& countdown = scene.create("countdown", &full);
+  auto& c = ui_rect(countdown, "bottom", 0, -60, 600, 60);
+  c.opacity = 0;
+  c.text_colour = {0.75f, 0.75f, 0.8f};
+  countdown.add<iron::Text>();
+  countdown.add<AdCountdown>();
+
+  iron::SceneObject& close = scene.create("close", &full);
+  auto& x = ui_rect(close, "top_right", -24, 24, 64, 64);
+  x.colour = {0.35f, 0.35f, 0.4f};
+  x.font_size = 36;
+  x.label = "X";
+}
+
+/// A strip along the top of the screen with the placement in it.
+void banner_look(iron::SceneObject& banner) {
+  auto& r = ui_rect(banner, "top", 0, 0, iron::kReferenceWidth, 90);
+  r.colour = {0.95f, 0.82f, 0.25f};
+  r.text_colour = {0.1f, 0.1f, 0.12f};
+  r.font_size = 30;
 }
 
 }  // namespace
@@ -95,7 +172,8 @@ iron::SceneObject& AdNetworks::screen() {
   iron::SceneObject& full = panel(root, "ad_fullscreen");
   auto& button = full.add<AdPanel>();
   full.add<iron::Button>().on_click.add({button.ref(), iron::kind_for<AdPanel>().operation("tap"), {}});
-  panel(root, "ad_banner");
+  full_screen_look(full);
+  banner_look(panel(root, "ad_banner"));
   screen_ = root.ref();
   return root;
 }
@@ -109,6 +187,9 @@ void AdNetworks::show_panel(const char* name, int count, std::string_view text) 
 void AdNetworks::put_up_full_screen(std::string_view placement, std::function<void()> on_tap) {
   on_tap_ = std::move(on_tap);
   show_panel("ad_fullscreen", ++full_screen_ads_, placement);
+  iron::SceneObject& full = *screen().child("ad_fullscreen");
+  full.child("title")->get<iron::Text>()->text = "Advertisement\n" + std::string(placement);
+  full.child("countdown")->get<AdCountdown>()->restart();
   report(std::string(placement) + " shown");
 }
 

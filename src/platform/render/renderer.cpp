@@ -26,6 +26,7 @@ void Renderer::draw(const Scene& scene, const UiInput& input, int width, int hei
 int Renderer::draw_calls() const { return impl_->draw_calls; }
 void Renderer::finish() const { glFinish(); }
 const std::string& Renderer::font_problem() const { return impl_->ui.font_problem(); }
+std::size_t Renderer::picture_textures() const { return impl_->ui.picture_textures(); }
 
 std::vector<std::uint8_t> Renderer::read_pixels(int width, int height) const {
   std::vector<std::uint8_t> rows(std::size_t(width) * height * 4);

@@ -39,6 +39,8 @@ class Renderer {
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
   /// Why texts are not drawn, or empty.
   const std::string& font_problem() const;
+  /// GL textures held for the pictures of images; freed once no picture uses them.
+  std::size_t picture_textures() const;
 
  private:
   struct Impl;

@@ -43,10 +43,14 @@ in vec2 v_uv;
 in vec4 v_colour;
 in float v_textured;
 uniform sampler2D u_atlas;
+uniform sampler2D u_picture;
 out vec4 o_colour;
 void main() {
-  float coverage = v_textured > 0.5 ? texture(u_atlas, v_uv).x : 1.0;
-  o_colour = vec4(v_colour.rgb, v_colour.a * coverage);
+  // Both sampled every time: derivatives stay defined whichever kind of quad this is.
+  float coverage = texture(u_atlas, v_uv).x;
+  vec4 picture = texture(u_picture, v_uv);
+  vec4 texel = v_textured > 1.5 ? picture : vec4(1.0, 1.0, 1.0, v_textured > 0.5 ? coverage : 1.0);
+  o_colour = v_colour * texel;
 }
 )";
 
@@ -138,23 +142,40 @@ const UiPass::Glyph* UiPass::glyph(char32_t c) const {
 }
 
 void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 c,
-                  float textured) {
+                  Fill fill) {
   const float cx0 = std::max(x0, clip_.x), cy0 = std::max(y0, clip_.y);
   const float cx1 = std::min(x1, clip_.x + clip_.w), cy1 = std::min(y1, clip_.y + clip_.h);
   if (cx1 <= cx0 || cy1 <= cy0 || c.w <= 0) return;
   auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
   auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
   const float corners[6][2] = {{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy0}, {cx1, cy1}, {cx0, cy1}};
+  const float textured = static_cast<float>(fill);
   for (auto& p : corners)
     vertices_.insert(vertices_.end(), {p[0], p[1], u(p[0]), v(p[1]), c.x, c.y, c.z, c.w, textured});
 }
 
 void UiPass::rect(float x, float y, float w, float h, glm::vec4 c) {
-  if (w > 0 && h > 0) quad(x, y, x + w, y + h, 0, 0, 1, 1, c, 0);
+  if (w > 0 && h > 0) quad(x, y, x + w, y + h, 0, 0, 1, 1, c, Fill::kFlat);
+}
+
+bool UiPass::picture(const Picture& p, float x, float y, float w, float h, float fill, float opacity) {
+  const GLuint texture = pictures_.get(p.texture);
+  if (!texture) return false;
+  if (batches_.back().picture != texture) {
+    if (batches_.back().picture != 0) batches_.push_back({vertices_.size() / kFloatsPerVertex, 0});
+    batches_.back().picture = texture;
+  }
+  // The picture's rectangle in texels, counted in the texture's rows (top row first).
+  const float tw = float(p.texture->width), th = float(p.texture->height);
+  const float u0 = p.x / tw, v0 = p.y / th, u1 = (p.x + p.width) / tw, v1 = (p.y + p.height) / th;
+  if (w * fill > 0 && h > 0)
+    quad(x, y, x + w * fill, y + h, u0, v0, u0 + (u1 - u0) * fill, v1, glm::vec4(1, 1, 1, opacity), Fill::kPicture);
+  return true;
 }
 
 void UiPass::glyph_quad(const Glyph& g, float pen_x, float baseline, float k, glm::vec4 c) {
-  quad(pen_x + g.x0 * k, baseline + g.y0 * k, pen_x + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c, 1);
+  quad(pen_x + g.x0 * k, baseline + g.y0 * k, pen_x + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c,
+       Fill::kGlyph);
 }
 
 float UiPass::text_width(const std::vector<char32_t>& chars, float k) const {
@@ -210,6 +231,8 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   const UiScreen screen = ui_screen(width, height);
   const float s = screen.scale;
   vertices_.clear();
+  batches_.assign(1, {});
+  pictures_.sweep();
   for (SceneObject* o : ui_draw_order(scene)) {
     const UiRect& r = *o->get<UiRect>();
     const UiBox b = ui_box(*o, screen);
@@ -252,7 +275,9 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
       const float knob = h;
       rect(x + t * (w - knob), y, knob, knob, glm::vec4(0.95f, 0.95f, 0.95f, r.opacity));
     } else if (image) {
-      if (image->enabled()) rect(x, y, w * image->fill(), h, with_alpha(r.colour, r.opacity));
+      // Without a drawable picture an image shows as its rect's colour.
+      if (image->enabled() && !(image->sprite && picture(*image->sprite, x, y, w, h, image->fill(), r.opacity)))
+        rect(x, y, w * image->fill(), h, with_alpha(r.colour, r.opacity));
     } else {
       rect(x, y, w, h, with_alpha(r.colour, r.opacity));
     }
@@ -270,13 +295,21 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+  glUniform1i(glGetUniformLocation(program_, "u_picture"), 1);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / kFloatsPerVertex));
+  const std::size_t total = vertices_.size() / kFloatsPerVertex;
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    const std::size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : total;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, batches_[i].picture);
+    glDrawArrays(GL_TRIANGLES, GLint(batches_[i].first), GLsizei(end - batches_[i].first));
+  }
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-  return 1;
+  return int(batches_.size());
 }
 
 }  // namespace iron

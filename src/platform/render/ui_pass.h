@@ -1,6 +1,6 @@
 // The UI part of a frame: panels, images with their fill, buttons in their looks, sliders and
-// texts, laid out on the reference screen and scaled to the window, in one draw call. Internal to
-// the renderer.
+// texts, laid out on the reference screen and scaled to the window, in one draw call per picture
+// texture. Internal to the renderer.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/render/gl.h"
+#include "platform/render/picture_textures.h"
 #include "platform/ui/layout.h"
 
 namespace iron {
@@ -26,6 +27,8 @@ class UiPass {
   /// Returns the draw calls made.
   int draw(const Scene& scene, const UiInput& input, int width, int height);
   const std::string& font_problem() const { return font_problem_; }
+  /// GL textures held for image pictures.
+  std::size_t picture_textures() const { return pictures_.size(); }
 
  private:
   struct Glyph {
@@ -41,14 +44,27 @@ class UiPass {
   float text_width(const std::vector<char32_t>& chars, float k) const;
   const Glyph* glyph(char32_t c) const;
   void load_font(const std::filesystem::path& font);
+  /// The picture stretched over a box of window pixels, its left `fill` fraction shown; false
+  /// when it has no drawable texture.
+  bool picture(const Picture& p, float x, float y, float w, float h, float fill, float opacity);
 
+  /// How a quad is coloured: flat, by the glyph atlas's coverage, or by the current picture.
+  enum class Fill { kFlat, kGlyph, kPicture };
   /// Appends a quad clipped to clip_, its texture coordinates cut to match.
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 colour,
-            float textured);
+            Fill fill);
+
+  /// A run of vertices drawn in one call with one picture texture bound (0: none yet).
+  struct Batch {
+    std::size_t first = 0;  // vertex
+    GLuint picture = 0;
+  };
 
   GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
   UiBox clip_;  // window pixels of what the object being drawn may cover
   std::vector<float> vertices_;
+  std::vector<Batch> batches_;
+  PictureTextures pictures_;
   std::vector<Glyph> glyphs_;  // code points kFirstChar … in order
   float ascent_ = 0;           // baked pixels above the baseline
   std::string font_problem_;

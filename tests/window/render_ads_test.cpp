@@ -1,0 +1,75 @@
+// The stand-in advertisements as a player sees them in the window.
+#include <gtest/gtest.h>
+
+#include "kits/ads/ad_networks.h"
+#include "offscreen.h"
+
+using testing_support::Offscreen;
+using testing_support::Picture;
+using testing_support::Rgb;
+using testing_support::TestGame;
+
+namespace {
+
+const Rgb kSky{51, 102, 204};
+const Rgb kHud{230, 25, 25};
+
+/// A red HUD panel over the lower half of a known sky: the scene an ad goes over.
+const char* kScene = R"({"objects": [
+  {"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8]}]},
+  {"name": "Hud", "components": [
+    {"type": "UiRect", "anchor": "bottom", "width": 1280, "height": 360, "colour": [0.9, 0.1, 0.1]}]}]})";
+
+class RenderAds : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(screen_.ready()); }
+  kit::AdNetworks& networks() { return kit::AdNetworks::of(game_.runtime()); }
+  Picture draw() {
+    game_.frames(1);
+    return screen_.draw(game_.scene());
+  }
+  /// Pixels of the window's row `y` (a fraction of its height) unlike `colour`.
+  int unlike_in_row(const Picture& p, Rgb colour, float y) const {
+    const int row = int(y * p.height);
+    return p.count_unlike(colour, 0, row, p.width, row + 1);
+  }
+  Offscreen screen_{640, 360};
+  TestGame game_{{{"S", kScene}}};
+};
+
+TEST_F(RenderAds, AFullScreenAdCoversTheSceneWithItsTitleCountdownAndClose) {
+  const Picture before = draw();
+  ASSERT_LT(before.at(320, 60).distance(kSky), 30);
+  ASSERT_LT(before.at(320, 300).distance(kHud), 30);
+
+  networks().put_up_full_screen("first.interstitial", {});
+  const Picture up = draw();
+  // Dark wherever no words are, over the sky and the HUD alike.
+  for (const auto& [x, y] : {std::pair{40, 150}, std::pair{40, 300}, std::pair{600, 200}}) {
+    EXPECT_LT(up.at(x, y).brightness(), 120) << x << "," << y;
+    EXPECT_GT(up.at(x, y).distance(kHud), 150) << x << "," << y;
+  }
+  // Words: the title across the middle, the countdown near the bottom.
+  const Rgb dark = up.at(40, 150);
+  EXPECT_GT(up.count_unlike(dark, 100, 120, 540, 200), 300) << "title";
+  EXPECT_GT(up.count_unlike(dark, 170, 298, 470, 332), 50) << "countdown";
+  // The close mark: a lighter square in the top right corner.
+  EXPECT_GT(up.at(612, 22).brightness(), dark.brightness() + 100);
+
+  networks().take_down_full_screen();
+  const Picture down = draw();
+  EXPECT_LT(down.at(320, 60).distance(kSky), 30);
+  EXPECT_LT(down.at(320, 300).distance(kHud), 30);
+}
+
+TEST_F(RenderAds, ABannerIsAStripAlongTheTopOnly) {
+  networks().put_up_banner("second.banner");
+  const Picture up = draw();
+  const Rgb strip = up.at(10, 10);
+  EXPECT_GT(strip.distance(kSky), 150);
+  EXPECT_GT(unlike_in_row(up, strip, 0.06f), 20) << "the banner's words";
+  EXPECT_EQ(unlike_in_row(up, kSky, 0.3f), 0) << "the sky below the strip";
+  EXPECT_EQ(unlike_in_row(up, kHud, 0.9f), 0) << "the HUD is left alone";
+}
+
+}  // namespace
