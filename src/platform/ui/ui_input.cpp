@@ -1,6 +1,7 @@
 #include "platform/ui/ui_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "platform/scene.h"
@@ -24,6 +25,19 @@ void notify_press(SceneObject& o, bool down) {
 }
 
 constexpr float kWheelStep = 60.0f;  // reference pixels scrolled per wheel notch
+// Pad sticks rest a little off centre; within this they count as centred.
+constexpr float kDeadZone = 0.15f;
+// A trigger holds its button past kPullDown and lets go below kPullUp, so a finger resting
+// halfway does not flicker the button.
+constexpr float kPullDown = 0.5f;
+constexpr float kPullUp = 0.3f;
+
+/// A stick axis past the dead zone, rescaled so the push starts at zero there.
+float past_dead_zone(float value) {
+  const float magnitude = std::abs(value);
+  if (magnitude <= kDeadZone) return 0;
+  return std::copysign(std::min((magnitude - kDeadZone) / (1 - kDeadZone), 1.0f), value);
+}
 
 /// Moves a scroll view's content by `pixels` (> 0 towards the end), within its range.
 void scroll_by(ScrollView& view, float pixels) {
@@ -84,11 +98,20 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
       {"A", "Steer:left joy1:left"}, {"D", "Steer:right joy1:right"},
       {"Left", "joy2:left"},     {"Right", "joy2:right"}, {"Up", "joy2:up"}, {"Down", "joy2:down"},
       {"Return", "Continue"},
+      {"pad.leftx", "Steer:right joy1:right"}, {"pad.lefty", "joy1:down"},
+      {"pad.rightx", "joy2:right"}, {"pad.righty", "joy2:down"},
+      {"pad.a", "Jump"},         {"pad.b", "Attack tank_shooting"}, {"pad.x", "Fly"}, {"pad.y", "transfor_car transfor_Hero"},
+      {"pad.righttrigger", "Gas"}, {"pad.lefttrigger", "Brake"},
+      {"pad.leftshoulder", "Power1"}, {"pad.rightshoulder", "Power2"},
+      {"pad.leftstick", "Sprint"}, {"pad.rightstick", "Sprint"},
+      {"pad.start", "pause"},    {"pad.back", "Continue resume"},
+      {"pad.dpup", "FlyUp"},     {"pad.dpdown", "FlyDown"},
   };
   for (auto& [key, buttons] : kDefaults) table_.emplace_back(key, words(buttons));
   for (auto& [name, value] : settings) {
-    if (name.rfind("key.", 0) != 0) continue;
-    const std::string key = name.substr(4);
+    const bool pad = name.rfind("pad.", 0) == 0;
+    if (!pad && name.rfind("key.", 0) != 0) continue;
+    const std::string key = pad ? name : name.substr(4);
     auto it = std::find_if(table_.begin(), table_.end(), [&](auto& e) { return e.first == key; });
     if (it == table_.end()) it = table_.insert(table_.end(), {key, {}});
     it->second = words(value);
@@ -180,6 +203,35 @@ void UiInput::key_down(Scene& scene, const KeyBindings& keys, std::string_view k
   }
 }
 
+void UiInput::pad_axis(Scene& scene, const KeyBindings& keys, std::string_view axis, float value) {
+  const std::string pointer(axis);
+  auto current = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.pointer == pointer; });
+  SceneObject* holding = current == holds_.end() ? nullptr : current->target.get();
+  for (auto& control : keys.buttons_for(axis)) {
+    if (auto [stick, push] = stick_control(scene, control); stick) {
+      const float amount = past_dead_zone(value);
+      if (amount == 0) break;
+      if (holding == stick && current->push != Vec3(0.0f)) {
+        current->push = push * amount;
+      } else {
+        release(pointer, false, nullptr, 0, 0);
+        holds_.push_back({pointer, stick->ref(), push * amount});
+      }
+      push_sticks();
+      return;
+    }
+    if (SceneObject* o = scene.find(control); o && accepts_press(*o)) {
+      if (holding == o && value >= kPullUp) return;
+      if (value <= kPullDown) break;
+      hold(pointer, *o);
+      return;
+    }
+  }
+  // Centred, let go or bound to nothing live now: whatever the axis held is released, as a key's
+  // lifting would release it.
+  release(pointer, true, nullptr, 0, 0);
+}
+
 void UiInput::push_sticks() {
   // Keys held together add up (W and D push up and right) and each stick takes their sum.
   std::vector<std::pair<SceneObject*, Vec3>> sums;
@@ -217,6 +269,9 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
     case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;
     case K::kKeyDown: key_down(scene, keys, e.name); return true;
     case K::kKeyUp: key_up(e.name); return true;
+    case K::kPadDown: key_down(scene, keys, e.name); return true;
+    case K::kPadUp: key_up(e.name); return true;
+    case K::kPadAxis: pad_axis(scene, keys, e.name, e.value); return true;
     case K::kFocusLost:
       // Looking away from the game pauses it, as the pause button would.
       release_all();

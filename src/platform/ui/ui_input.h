@@ -22,6 +22,10 @@ class Scene;
 /// while the key is down). Defaults below, each overridable by a game setting
 /// "key.<Key name>" = "<control> [<control>…]" (an empty value unbinds the key). Key names are those
 /// of the window backend ("Escape", "J", "Space", "Left Shift", "1", "Up").
+/// Gamepad buttons and axes are bound the same way under their names ("pad.a", "pad.leftx",
+/// "pad.righttrigger"), set by "pad.<name>" = "<control> …". An axis bound to a stick direction
+/// deflects that stick by its value past a dead zone (a negative value the opposite way); an axis
+/// bound to a button holds it while pulled more than halfway.
 class KeyBindings {
  public:
   explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
@@ -44,6 +48,9 @@ class UiInput {
   /// A key went down or up: holds and releases the first live button its binding names.
   void key_down(Scene& scene, const KeyBindings& keys, std::string_view key);
   void key_up(std::string_view key);
+  /// A pad axis moved to `value` (-1 … 1 sticks, 0 … 1 triggers): moves, holds or lets go of the
+  /// first live control its binding names.
+  void pad_axis(Scene& scene, const KeyBindings& keys, std::string_view axis, float value);
 
   /// Presses the first live, pressable button named in `names` at once, down and up. Returns
   /// whether one was pressed.

@@ -1,6 +1,8 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/window/window.h"
@@ -11,8 +13,13 @@ namespace {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
+    // Pads already plugged in arrive as "added" events too, so opening happens only there.
+    pads_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
   ~SdlWindow() override {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (pads_on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,12 +102,50 @@ class SdlWindow final : public Window {
                        e.tfinger.y * height()});
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+          pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = pads_.find(e.cdevice.which);
+        if (it == pads_.end()) break;
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        // An unplugged pad lets go of whatever it held.
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+          out.push_back({K::kPadUp, button_name(SDL_GameControllerButton(b))});
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+          out.push_back({K::kPadAxis, axis_name(SDL_GameControllerAxis(a))});
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        out.push_back({e.type == SDL_CONTROLLERBUTTONDOWN ? K::kPadDown : K::kPadUp,
+                       button_name(SDL_GameControllerButton(e.cbutton.button))});
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        InputEvent axis{K::kPadAxis, axis_name(SDL_GameControllerAxis(e.caxis.axis))};
+        axis.value = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+        out.push_back(axis);
+        break;
+      }
       default: break;
     }
   }
 
+  static std::string button_name(SDL_GameControllerButton b) {
+    const char* name = SDL_GameControllerGetStringForButton(b);
+    return std::string("pad.") + (name ? name : "?");
+  }
+  static std::string axis_name(SDL_GameControllerAxis a) {
+    const char* name = SDL_GameControllerGetStringForAxis(a);
+    return std::string("pad.") + (name ? name : "?");
+  }
+
   SDL_Window* window_;
   SDL_GLContext context_;
+  bool pads_on_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;  // open pads by instance id
 };
 
 /// The game's icon, drawn here rather than shipped: a red robot head with a cyan visor.

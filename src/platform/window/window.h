@@ -16,11 +16,14 @@ struct WindowOptions {
 };
 
 struct InputEvent {
-  enum class Kind { kQuit, kPointerDown, kPointerMove, kPointerUp, kWheel, kKeyDown, kKeyUp, kFocusLost } kind;
-  /// Pointers: "mouse" or "finger<n>"; keys: the key name ("Escape", "J", "Space", "Left Shift").
+  enum class Kind { kQuit, kPointerDown, kPointerMove, kPointerUp, kWheel, kKeyDown, kKeyUp, kFocusLost, kPadDown, kPadUp, kPadAxis } kind;
+  /// Pointers: "mouse" or "finger<n>"; keys: the key name ("Escape", "J", "Space", "Left Shift");
+  /// gamepad buttons and axes: "pad.<name>" ("pad.a", "pad.start", "pad.dpup", "pad.leftx",
+  /// "pad.righttrigger"). Every connected pad uses the same names.
   std::string name;
   float x = 0, y = 0;  ///< pointer position in drawable pixels, origin top left
   float wheel = 0;     ///< wheel notches, > 0 turned away from the player (scrolls towards the top)
+  float value = 0;     ///< pad axes: sticks -1 … 1 (> 0 right / down), triggers 0 … 1 (pulled)
 };
 
 class Window {
