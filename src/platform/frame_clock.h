@@ -12,6 +12,8 @@ class FrameClock {
 
   /// Scaled seconds since the last frame; inside physics-step hooks, the physics step length.
   float delta() const { return delta_; }
+  /// Real seconds since the last frame, whatever the time scale (0 before the first frame).
+  float real_delta() const { return real_delta_; }
   /// Scaled seconds since the runtime started.
   double game_time() const { return game_time_; }
   /// Multiplier from real to game time; 1 is normal speed. Negative values count as 0.
@@ -23,6 +25,7 @@ class FrameClock {
  private:
   friend class Runtime;
   float delta_ = 0.0f;
+  float real_delta_ = 0.0f;
   double game_time_ = 0.0;
   double physics_accumulator_ = 0.0;
   float time_scale_ = 1.0f;

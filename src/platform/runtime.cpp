@@ -116,6 +116,7 @@ void Runtime::run_frame(double real_seconds) {
   for (auto& s : services_) s->pump();
   apply_pending_load();
   ++clock_.frame_;
+  clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));
   const double scaled = std::max(0.0, real_seconds) * clock_.time_scale_;
   scene_->flush_first_frames();
   run_physics_steps(scaled);

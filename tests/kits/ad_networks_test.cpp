@@ -1,6 +1,7 @@
 // The stand-in ad networks: readiness and loads that complete in a later frame, shows that put an
-// ad on screen until the next frame, results and events as the behaviour of each placement says,
-// and the second network's rewarded-video events on a thread of their own.
+// ad on screen until the next frame (or for a set time, closable early), results and events as the
+// behaviour of each placement says, and the second network's rewarded-video events on a thread of
+// their own.
 #include "kits/ads/ad_networks.h"
 
 #include <gtest/gtest.h>
@@ -337,3 +338,114 @@ TEST(AdBehaviours, NamesReadBackAsTheyAreWritten) {
 }
 
 }  // namespace
+
+/// Full-screen ads that play for a while, as in the window: each plays out after its seconds of
+/// real time unless the player closes it first.
+class TimedAds : public testing::Test {
+ protected:
+  static iron::RuntimeConfig two_second_ads() {
+    iron::RuntimeConfig config;
+    config.settings = {{"ads.default", "ready"}, {"ads.show_seconds", "2"}};
+    return config;
+  }
+  kit::AdNetworks& networks() { return kit::AdNetworks::of(game_.runtime()); }
+  bool on_screen() {
+    iron::SceneObject* o = game_.scene().find_any("AdScreen/ad_fullscreen");
+    return o && o->active_in_hierarchy();
+  }
+  std::string countdown() { return game_.get<iron::Text>("AdScreen/ad_fullscreen/countdown").text; }
+  void press_close() { ASSERT_TRUE(game_.get<iron::Button>("AdScreen/ad_fullscreen/ad_close").press()); }
+
+  TestGame game_{{{"Empty", kEmptyScene}}, two_second_ads()};
+};
+
+TEST_F(TimedAds, AVideoPlaysItsSecondsEvenInAPausedGameThenEndsAsFinished) {
+  auto& first = networks().first();
+  first.initialize("demo-1", false);
+  game_.frames(1);
+  game_.runtime().clock().set_time_scale(0);  // the game pauses for the ad, its clock does not
+  std::vector<ShowResult> results;
+  first.show("rewardedVideo", {[&](ShowResult r) { results.push_back(r); }});
+  EXPECT_EQ(countdown(), "Closes in 2");
+  game_.frames(70);
+  EXPECT_TRUE(on_screen());
+  EXPECT_EQ(countdown(), "Closes in 1");
+  EXPECT_TRUE(results.empty());
+  game_.frames(52);
+  EXPECT_FALSE(on_screen());
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::kFinished});
+}
+
+TEST_F(TimedAds, ClosingEarlyEndsEachKindOfAdAndForfeitsTheReward) {
+  auto& first = networks().first();
+  first.initialize("demo-1", false);
+  auto& rewarded = networks().second().rewarded_video();
+  EventLog log;
+  auto owner = std::make_shared<iron::LifeToken>();
+  subscribe(rewarded, owner, log);
+  rewarded.load_ad(kit::AdRequest::Builder().build(), "demo-rewarded");
+  kit::InterstitialAd interstitial(game_.runtime(), "demo-interstitial");
+  interstitial.load_ad(kit::AdRequest::Builder().build());
+  game_.frames(1);
+  log.take();
+
+  std::vector<ShowResult> results;
+  first.show("rewardedVideo", {[&](ShowResult r) { results.push_back(r); }});
+  game_.frames(30);
+  press_close();
+  game_.frames(1);
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::kSkipped}) << "a finished video closed early is skipped";
+  EXPECT_FALSE(on_screen());
+
+  rewarded.show();
+  game_.frames(30);
+  press_close();
+  game_.frames(2);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"opening", "started", "closed"}));
+  EXPECT_FALSE(on_screen());
+
+  interstitial.show();
+  game_.frames(1);
+  EXPECT_TRUE(on_screen());
+  press_close();
+  game_.frames(1);
+  EXPECT_FALSE(on_screen());
+  owner->alive = false;
+}
+
+TEST_F(TimedAds, TheOlderAdShowsAgainWhenTheNewerOneIsClosed) {
+  kit::InterstitialAd interstitial(game_.runtime(), "demo-interstitial");
+  interstitial.load_ad(kit::AdRequest::Builder().build());
+  auto& first = networks().first();
+  first.initialize("demo-1", false);
+  game_.frames(1);
+  std::vector<ShowResult> results;
+  interstitial.show();
+  game_.frames(60);
+  first.show("rewardedVideo", {[&](ShowResult r) { results.push_back(r); }});
+  EXPECT_EQ(countdown(), "Closes in 2");
+  press_close();
+  game_.frames(1);
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::kSkipped});
+  EXPECT_TRUE(on_screen()) << "the interstitial under it";
+  EXPECT_EQ(countdown(), "Closes in 1");
+  EXPECT_NE(game_.get<iron::Text>("AdScreen/ad_fullscreen/title").text.find("second.interstitial"), std::string::npos);
+  game_.frames(60);
+  EXPECT_FALSE(on_screen());
+}
+
+TEST(AdShowSeconds, AnythingButANonNegativeNumberIsLoggedAndEndsAdsAtOnce) {
+  for (const char* text : {"soon", "-1", "2s", "", "nan"}) {
+    SCOPED_TRACE(text);
+    iron::RuntimeConfig config;
+    config.settings = {{"ads.show_seconds", text}};
+    TestGame game({{"Empty", kEmptyScene}}, config);
+    auto& networks = kit::AdNetworks::of(game.runtime());
+    EXPECT_EQ(game.logs(), std::vector<std::string>{"ads: show_seconds '" + std::string(text) +
+                                                    "' is not a number of seconds, using 0"});
+    std::vector<kit::AdEnding> endings;
+    networks.put_up_full_screen("first.default", {}, [&](kit::AdEnding e) { endings.push_back(e); });
+    game.frames(1);
+    EXPECT_EQ(endings, std::vector<kit::AdEnding>{kit::AdEnding::kPlayedOut});
+  }
+}

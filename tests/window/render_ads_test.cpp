@@ -3,6 +3,8 @@
 
 #include "kits/ads/ad_networks.h"
 #include "offscreen.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_input.h"
 
 using testing_support::Offscreen;
 using testing_support::Picture;
@@ -20,6 +22,13 @@ const char* kScene = R"({"objects": [
   {"name": "Hud", "components": [
     {"type": "UiRect", "anchor": "bottom", "width": 1280, "height": 360, "colour": [0.9, 0.1, 0.1]}]}]})";
 
+/// Full-screen ads that play far longer than a test runs, so only the close mark ends them.
+iron::RuntimeConfig ads_that_stay() {
+  iron::RuntimeConfig config;
+  config.settings = {{"ads.show_seconds", "600"}};
+  return config;
+}
+
 class RenderAds : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(screen_.ready()); }
@@ -34,15 +43,16 @@ class RenderAds : public ::testing::Test {
     return p.count_unlike(colour, 0, row, p.width, row + 1);
   }
   Offscreen screen_{640, 360};
-  TestGame game_{{{"S", kScene}}};
+  std::vector<kit::AdEnding> endings_;
+  TestGame game_{{{"S", kScene}}, ads_that_stay()};
 };
 
-TEST_F(RenderAds, AFullScreenAdCoversTheSceneWithItsTitleCountdownAndClose) {
+TEST_F(RenderAds, AFullScreenAdCoversTheSceneUntilItsCloseMarkIsPressed) {
   const Picture before = draw();
   ASSERT_LT(before.at(320, 60).distance(kSky), 30);
   ASSERT_LT(before.at(320, 300).distance(kHud), 30);
 
-  networks().put_up_full_screen("first.interstitial", {});
+  networks().put_up_full_screen("first.interstitial", {}, [this](kit::AdEnding e) { endings_.push_back(e); });
   const Picture up = draw();
   // Dark wherever no words are, over the sky and the HUD alike.
   for (const auto& [x, y] : {std::pair{40, 150}, std::pair{40, 300}, std::pair{600, 200}}) {
@@ -56,8 +66,13 @@ TEST_F(RenderAds, AFullScreenAdCoversTheSceneWithItsTitleCountdownAndClose) {
   // The close mark: a lighter square in the top right corner.
   EXPECT_GT(up.at(612, 22).brightness(), dark.brightness() + 100);
 
-  networks().take_down_full_screen();
+  // A finger on the close mark, where it is drawn, closes the ad early.
+  const iron::UiScreen screen = iron::ui_screen(screen_.width(), screen_.height());
+  iron::UiInput input;
+  input.pointer_down(game_.scene(), "finger", screen, 612 / screen.scale, 22 / screen.scale);
+  input.pointer_up("finger", screen, 612 / screen.scale, 22 / screen.scale);
   const Picture down = draw();
+  EXPECT_EQ(endings_, std::vector<kit::AdEnding>{kit::AdEnding::kClosedEarly});
   EXPECT_LT(down.at(320, 60).distance(kSky), 30);
   EXPECT_LT(down.at(320, 300).distance(kHud), 30);
 }

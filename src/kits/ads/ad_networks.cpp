@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "kits/ads/callback_thread.h"
@@ -17,36 +18,40 @@ namespace kit {
 
 namespace {
 
-/// The full-screen advertisement's panel: a press on it is a tap on the ad.
+/// The full-screen advertisement's panel: a press on it is a tap on the ad, a press on its close
+/// mark closes it.
 class AdPanel : public iron::Component {
  public:
   void tap() { AdNetworks::of(runtime()).tap_full_screen(); }
-  static void declare(iron::Fields<AdPanel>& f) { f.op("tap", &AdPanel::tap); }
+  void close() { AdNetworks::of(runtime()).close_full_screen(); }
+  static void declare(iron::Fields<AdPanel>& f) {
+    f.op("tap", &AdPanel::tap);
+    f.op("close", &AdPanel::close);
+  }
 };
 
-/// Counts down, in real seconds, the time a player is told the full-screen ad lasts.
+/// Tells the player how long the advertisement on screen has left.
 class AdCountdown : public iron::Component {
  public:
-  static constexpr float kSeconds = 5.0f;
-  void restart() {
-    left_ = kSeconds;
-    show();
-  }
-  void on_frame() override {
-    const auto& clock = runtime().clock();
-    // Real time: a paused game does not stop the ad's clock.
-    if (clock.time_scale() > 0) left_ = std::max(0.0f, left_ - clock.delta() / clock.time_scale());
-    show();
+  void on_frame() override { show(); }
+  void show() {
+    const int whole = static_cast<int>(std::ceil(AdNetworks::of(runtime()).full_screen_seconds_left()));
+    object().get<iron::Text>()->text = whole > 0 ? "Closes in " + std::to_string(whole) : "Closing";
   }
   static void declare(iron::Fields<AdCountdown>&) {}
-
- private:
-  void show() {
-    const int whole = static_cast<int>(std::ceil(left_));
-    object().get<iron::Text>()->text = whole > 0 ? "Closes in " + std::to_string(whole) : "You may close the ad";
-  }
-  float left_ = kSeconds;
 };
+
+/// "ads.show_seconds" as a non-negative number; anything else is logged and counts as 0.
+float show_seconds_setting(iron::Runtime& runtime) {
+  const std::string text = runtime.setting("ads.show_seconds", "0");
+  char* end = nullptr;
+  const float seconds = std::strtof(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
+    runtime.log("ads: show_seconds '" + text + "' is not a number of seconds, using 0");
+    return 0;
+  }
+  return seconds;
+}
 
 iron::UiRect& ui_rect(iron::SceneObject& o, const char* anchor, float x, float y, float width, float height) {
   auto& r = o.add<iron::UiRect>();
@@ -68,7 +73,7 @@ iron::SceneObject& panel(iron::SceneObject& screen, const char* name) {
 }
 
 /// A dark screen-filling panel: the title, a countdown and a close mark in the top right corner.
-void full_screen_look(iron::SceneObject& full) {
+void full_screen_look(iron::SceneObject& full, AdPanel& panel) {
   iron::Scene& scene = full.scene();
   auto& back = ui_rect(full, "fill", 0, 0, 0, 0);
   back.colour = {0.07f, 0.07f, 0.1f};
@@ -88,11 +93,13 @@ void full_screen_look(iron::SceneObject& full) {
   countdown.add<iron::Text>();
   countdown.add<AdCountdown>();
 
-  iron::SceneObject& close = scene.create("close", &full);
+  // Named apart from the game's own buttons, so a key can be bound to it.
+  iron::SceneObject& close = scene.create("ad_close", &full);
   auto& x = ui_rect(close, "top_right", -24, 24, 64, 64);
   x.colour = {0.35f, 0.35f, 0.4f};
   x.font_size = 36;
   x.label = "X";
+  close.add<iron::Button>().on_click.add({panel.ref(), iron::kind_for<AdPanel>().operation("close"), {}});
 }
 
 /// A strip along the top of the screen with the placement in it.
@@ -112,6 +119,7 @@ AdNetworks& AdNetworks::of(iron::Runtime& runtime) {
 
 AdNetworks::AdNetworks(iron::Runtime& runtime)
     : runtime_(runtime),
+      show_seconds_(show_seconds_setting(runtime)),
       first_(std::make_unique<VideoAdNetwork>(*this)),
       second_(std::make_unique<DisplayAdNetwork>(*this)) {
   const std::string fallback = runtime.setting("ads.default", "no-fill");
@@ -151,6 +159,14 @@ void AdNetworks::pump() {
     due.swap(pending_);
   }
   for (auto& delivery : due) delivery();
+  if (show_seconds_ <= 0) return;
+  // Real time: a paused game does not stop an advertisement.
+  std::vector<int> played_out;
+  for (auto& ad : full_screen_) {
+    ad.seconds_left -= runtime_.clock().real_delta();
+    if (ad.seconds_left <= 0) played_out.push_back(ad.id);
+  }
+  for (int id : played_out) end_full_screen(id, AdEnding::kPlayedOut);
 }
 
 void AdNetworks::raise_on_callback_thread(std::vector<std::function<void()>> callbacks) {
@@ -172,45 +188,66 @@ iron::SceneObject& AdNetworks::screen() {
   iron::SceneObject& full = panel(root, "ad_fullscreen");
   auto& button = full.add<AdPanel>();
   full.add<iron::Button>().on_click.add({button.ref(), iron::kind_for<AdPanel>().operation("tap"), {}});
-  full_screen_look(full);
+  full_screen_look(full, button);
   banner_look(panel(root, "ad_banner"));
   screen_ = root.ref();
   return root;
 }
 
-void AdNetworks::show_panel(const char* name, int count, std::string_view text) {
+void AdNetworks::show_panel(const char* name, bool shown, std::string_view text) {
   iron::SceneObject* o = screen().child(name);
-  if (count > 0) o->get<iron::Text>()->text = text;
-  o->set_active(count > 0);
+  if (shown) o->get<iron::Text>()->text = text;
+  o->set_active(shown);
 }
 
-void AdNetworks::put_up_full_screen(std::string_view placement, std::function<void()> on_tap) {
-  on_tap_ = std::move(on_tap);
-  show_panel("ad_fullscreen", ++full_screen_ads_, placement);
+void AdNetworks::show_full_screen() {
+  const bool shown = !full_screen_.empty();
+  show_panel("ad_fullscreen", shown, shown ? full_screen_.back().placement : std::string());
+  if (!shown) return;
   iron::SceneObject& full = *screen().child("ad_fullscreen");
-  full.child("title")->get<iron::Text>()->text = "Advertisement\n" + std::string(placement);
-  full.child("countdown")->get<AdCountdown>()->restart();
-  report(std::string(placement) + " shown");
+  full.child("title")->get<iron::Text>()->text = "Advertisement\n" + full_screen_.back().placement;
+  full.child("countdown")->get<AdCountdown>()->show();
 }
 
-void AdNetworks::take_down_full_screen() {
-  if (full_screen_ads_ == 0) return;
-  if (--full_screen_ads_ == 0) on_tap_ = nullptr;
-  show_panel("ad_fullscreen", full_screen_ads_, {});
+void AdNetworks::put_up_full_screen(std::string_view placement, std::function<void()> on_tap,
+                                    std::function<void(AdEnding)> on_end) {
+  const int id = next_full_screen_id_++;
+  full_screen_.push_back({id, std::string(placement), std::move(on_tap), std::move(on_end), show_seconds_});
+  show_full_screen();
+  report(std::string(placement) + " shown");
+  if (show_seconds_ <= 0) later([this, id] { end_full_screen(id, AdEnding::kPlayedOut); });
+}
+
+void AdNetworks::end_full_screen(int id, AdEnding ending) {
+  const auto it = std::find_if(full_screen_.begin(), full_screen_.end(), [id](auto& ad) { return ad.id == id; });
+  if (it == full_screen_.end()) return;  // closed and played out in the same frame
+  auto on_end = std::move(it->on_end);
+  full_screen_.erase(it);
+  show_full_screen();
+  if (on_end) on_end(ending);
+}
+
+void AdNetworks::close_full_screen() {
+  if (full_screen_.empty()) return;
+  later([this, id = full_screen_.back().id] { end_full_screen(id, AdEnding::kClosedEarly); });
+}
+
+void AdNetworks::tap_full_screen() {
+  if (!full_screen_.empty() && full_screen_.back().on_tap) full_screen_.back().on_tap();
+}
+
+float AdNetworks::full_screen_seconds_left() const {
+  return full_screen_.empty() ? 0.0f : std::max(0.0f, full_screen_.back().seconds_left);
 }
 
 void AdNetworks::put_up_banner(std::string_view placement) {
-  show_panel("ad_banner", ++banners_, placement);
+  show_panel("ad_banner", ++banners_ > 0, placement);
   report(std::string(placement) + " shown");
 }
 
 void AdNetworks::take_down_banner() {
   if (banners_ == 0) return;
-  show_panel("ad_banner", --banners_, {});
-}
-
-void AdNetworks::tap_full_screen() {
-  if (on_tap_) on_tap_();
+  show_panel("ad_banner", --banners_ > 0, {});
 }
 
 void AdNetworks::report(std::string_view text) { runtime_.device().ad_event(text); }

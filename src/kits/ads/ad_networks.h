@@ -18,6 +18,10 @@
 namespace kit {
 
 class CallbackThread;
+
+/// How a full-screen advertisement left the screen.
+enum class AdEnding { kPlayedOut, kClosedEarly };
+
 class DisplayAdNetwork;
 class VideoAdNetwork;
 
@@ -50,23 +54,40 @@ class AdNetworks final : public iron::FrameService {
   /// The callback thread's id (it starts with the first callbacks raised).
   std::thread::id callback_thread_id();
 
-  /// Puts a full-screen advertisement of `placement` on the screen and reports it shown; a tap on
-  /// it calls `on_tap` (may be empty). The screen clears when every ad put up has been taken down.
-  void put_up_full_screen(std::string_view placement, std::function<void()> on_tap);
-  void take_down_full_screen();
+  /// Puts a full-screen advertisement of `placement` on the screen and reports it shown. It plays
+  /// for the setting "ads.show_seconds" of real time (0, the default, ends it at the start of the
+  /// next frame) unless the player closes it first; then it leaves the screen and `on_end` runs on
+  /// the game thread. A tap on it calls `on_tap`. Either may be empty. The newest ad is the one on
+  /// screen; the screen clears when every ad put up has ended.
+  void put_up_full_screen(std::string_view placement, std::function<void()> on_tap,
+                          std::function<void(AdEnding)> on_end);
+  /// The player closed the full-screen advertisement on screen: it ends at the start of the next
+  /// frame as closed early.
+  void close_full_screen();
+  /// The player tapped the full-screen advertisement on screen.
+  void tap_full_screen();
+  /// Real seconds the full-screen advertisement on screen has left to play; 0 without one.
+  float full_screen_seconds_left() const;
   /// Banners shown at the top of the screen; the strip shows while at least one is up.
   void put_up_banner(std::string_view placement);
   void take_down_banner();
-  /// The player tapped the full-screen advertisement.
-  void tap_full_screen();
   /// "ad: <text>" on the device.
   void report(std::string_view text);
 
   void pump() override;
 
  private:
+  struct FullScreenAd {
+    int id;
+    std::string placement;
+    std::function<void()> on_tap;
+    std::function<void(AdEnding)> on_end;
+    float seconds_left;
+  };
   iron::SceneObject& screen();
-  void show_panel(const char* name, int count, std::string_view text);
+  void show_panel(const char* name, bool shown, std::string_view text);
+  void show_full_screen();
+  void end_full_screen(int id, AdEnding ending);
 
   iron::Runtime& runtime_;
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
@@ -75,9 +96,10 @@ class AdNetworks final : public iron::FrameService {
   std::vector<std::function<void()>> pending_;
   std::unique_ptr<CallbackThread> callbacks_;
   iron::ObjRef screen_;
-  int full_screen_ads_ = 0;
+  float show_seconds_ = 0;
+  std::vector<FullScreenAd> full_screen_;  // the newest, last, is on screen
+  int next_full_screen_id_ = 0;
   int banners_ = 0;
-  std::function<void()> on_tap_;
   std::unique_ptr<VideoAdNetwork> first_;
   std::unique_ptr<DisplayAdNetwork> second_;
 };

@@ -83,8 +83,7 @@ void InterstitialAd::show() {
   if (!networks || !state_->loaded) return;
   state_->loaded = false;
   if (networks->behaviour(kInterstitial) == AdBehaviour::kFailShow) return;
-  networks->put_up_full_screen(kInterstitial, {});
-  networks->later([networks] { networks->take_down_full_screen(); });
+  networks->put_up_full_screen(kInterstitial, {}, {});
 }
 
 // --- Rewarded video -------------------------------------------------------------------------
@@ -110,21 +109,21 @@ void RewardedVideoAd::show() {
     networks_.report(std::string(kRewarded) + " failed");
     return;
   }
-  const bool watched = behaviour != AdBehaviour::kSkip;
-  networks_.put_up_full_screen(kRewarded, [this] {
-    networks_.later([this] { raise({[this] { left_application.emit(); }}); });
-  });
-  networks_.later([this, watched] {
-    raise({[this] { opening.emit(); }, [this] { started.emit(); }});
-    networks_.later([this, watched] {
-      networks_.take_down_full_screen();
-      networks_.report(std::string(kRewarded) + (watched ? " finished" : " skipped"));
-      std::vector<std::function<void()>> events;
-      if (watched) events.push_back([this] { rewarded.emit(kReward); });
-      events.push_back([this] { closed.emit(); });
-      raise(std::move(events));
-    });
-  });
+  const bool plays_to_end = behaviour != AdBehaviour::kSkip;
+  networks_.put_up_full_screen(
+      kRewarded, [this] { networks_.later([this] { raise({[this] { left_application.emit(); }}); }); },
+      [this, plays_to_end](AdEnding ending) {
+        const bool watched = plays_to_end && ending == AdEnding::kPlayedOut;
+        // The network closes a frame after the video ends, after opening and started have come.
+        networks_.later([this, watched] {
+          networks_.report(std::string(kRewarded) + (watched ? " finished" : " skipped"));
+          std::vector<std::function<void()>> events;
+          if (watched) events.push_back([this] { rewarded.emit(kReward); });
+          events.push_back([this] { closed.emit(); });
+          raise(std::move(events));
+        });
+      });
+  networks_.later([this] { raise({[this] { opening.emit(); }, [this] { started.emit(); }}); });
 }
 
 void RewardedVideoAd::raise(std::vector<std::function<void()>> events) {

@@ -83,8 +83,8 @@ class InterstitialAd {
   /// Loaded from the next frame unless the placement is no-fill; a failed load is not reported.
   void load_ad(const AdRequest& request);
   bool is_loaded() const;
-  /// A loaded interstitial is used up: it goes on screen until the next frame (or, when showing
-  /// fails, nowhere). Without a loaded ad nothing happens.
+  /// A loaded interstitial is used up: it goes on screen for as long as full-screen ads play (or,
+  /// when showing fails, nowhere). Without a loaded ad nothing happens.
   void show();
 
  private:
@@ -118,9 +118,9 @@ class RewardedVideoAd {
   /// ad-unit id).
   void load_ad(const AdRequest& request, const std::string& ad_unit_id);
   bool is_loaded() const { return loaded_; }
-  /// Game thread. Uses up a loaded video: opening and started come in the next frame, then in the
-  /// frame after rewarded (only when watched to the end) and closed. A tap on the video while it
-  /// plays raises left-application. When showing fails nothing is raised. Without a loaded video
+  /// Game thread. Uses up a loaded video: opening and started come in the next frame; in the
+  /// frame after the video ends, rewarded (only when it played to the end, not skipped or closed
+  /// early) and closed. A tap on the video while it plays raises left-application. When showing fails nothing is raised. Without a loaded video
   /// nothing happens.
   void show();
 

@@ -37,13 +37,11 @@ void VideoAdNetwork::show(const std::string& placement, ShowOptions options) {
     return;
   }
   on_screen_.insert(placement);
-  networks_.put_up_full_screen(placement_name(placement), {});
-  const ShowResult result = behaviour == AdBehaviour::kSkip ? ShowResult::kSkipped : ShowResult::kFinished;
-  networks_.later([this, placement, options, result] {
-    networks_.take_down_full_screen();
+  const ShowResult played = behaviour == AdBehaviour::kSkip ? ShowResult::kSkipped : ShowResult::kFinished;
+  networks_.put_up_full_screen(placement_name(placement), {}, [this, placement, options, played](AdEnding ending) {
     // The placement loads its next video while this one plays: ready again at once.
     on_screen_.erase(placement);
-    end(placement, options, result);
+    end(placement, options, ending == AdEnding::kClosedEarly ? ShowResult::kSkipped : played);
   });
 }
 

@@ -44,9 +44,10 @@ class VideoAdNetwork {
 
   /// Shows the default placement; nothing comes back.
   void show() { show(kDefaultPlacement, {}); }
-  /// Shows `placement`. The video stays on screen until the next frame, when it ends as its
-  /// behaviour says and the result reaches `options`. A placement that is not ready, or whose
-  /// showing fails, puts nothing on screen and ends as failed.
+  /// Shows `placement`. The video stays on screen as long as full-screen ads play (see
+  /// AdNetworks), then ends as its behaviour says and the result reaches `options`; a video the
+  /// player closes early ends as skipped. A placement that is not ready, or whose showing fails,
+  /// puts nothing on screen and ends as failed in the next frame.
   void show(const std::string& placement, ShowOptions options);
 
  private:

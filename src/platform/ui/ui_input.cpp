@@ -91,7 +91,7 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
   // The play scene's controls; car-form buttons share keys with robot-form ones because only one
   // of the two sets is live at a time.
   static const std::pair<const char*, const char*> kDefaults[] = {
-      {"Escape", "pause"},       {"J", "Attack tank_shooting"}, {"G", "pick_Car"},   {"Space", "Jump"},   {"F", "Fly"},
+      {"Escape", "ad_close pause"},       {"J", "Attack tank_shooting"}, {"G", "pick_Car"},   {"Space", "Jump"},   {"F", "Fly"},
       {"E", "FlyUp"},            {"Q", "FlyDown"},  {"Left Shift", "Sprint"},
       {"1", "Power1"},           {"2", "Power2"},   {"T", "transfor_car transfor_Hero"},
       {"W", "Gas joy1:up"},      {"S", "Brake joy1:down"},
@@ -104,7 +104,7 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
       {"pad.righttrigger", "Gas"}, {"pad.lefttrigger", "Brake"},
       {"pad.leftshoulder", "Power1"}, {"pad.rightshoulder", "Power2"},
       {"pad.leftstick", "Sprint"}, {"pad.rightstick", "Sprint"},
-      {"pad.start", "pause"},    {"pad.back", "Continue resume"},
+      {"pad.start", "pause"},    {"pad.back", "ad_close Continue resume"},
       {"pad.dpup", "FlyUp"},     {"pad.dpdown", "FlyDown"},
   };
   for (auto& [key, buttons] : kDefaults) table_.emplace_back(key, words(buttons));
