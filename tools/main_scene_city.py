@@ -170,8 +170,9 @@ def hero_car(i):
          "suspensionRest": 0.5, "maxEngineForce": 3500, "maxBrake": 80, "maxSteer": 30},
         {"type": "CarController", "gas": "Canvas/Vehicle_canvas/Gas", "brake": "Canvas/Vehicle_canvas/Brake",
          "steer": "Canvas/Vehicle_canvas/Steer"}],
-        "children": [{"name": "Muzzle", "position": [0, 1.2, 2.8]}]}
+        "children": []}
     if i == TANK_HERO:
+        car["children"].append({"name": "Muzzle", "position": [0, 1.2, 2.8]})
         # The turret's aim is the car's heading: the shots follow the tank as it turns.
         car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 1.2, 0]})
     return car
@@ -225,7 +226,8 @@ def player_forms():
          "hero_input": ROBOT_CONTROLS, "hero_button": "Canvas/Vehicle_canvas/transfor_Hero",
          "car_List": [f"HeroCar{i}" for i in range(1, HEROES + 1)], "car_camera": "Vehicle_camera",
          "car_input": "Canvas/Vehicle_canvas", "car_button": "Canvas/transfor_car", "Fire_prefab": "TankShot",
-         "Fire_points": [f"HeroCar{i}/Muzzle" for i in range(1, HEROES + 1)], "fire_sound": "fire_sound",
+         "Fire_points": [f"HeroCar{i}/Muzzle" if i == TANK_HERO else None for i in range(1, HEROES + 1)],
+         "fire_button": "Canvas/Vehicle_canvas/tank_shooting", "fire_sound": "fire_sound",
          "sound_of_transform": "sound_of_transform"},
         {"type": "pick_script", **{f"car{n}": f"Car{n}" for n in range(1, 8)},
          "pickButton": f"{ROBOT_CONTROLS}/pick_Car"},

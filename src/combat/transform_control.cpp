@@ -34,6 +34,7 @@ void transform_control::declare(iron::Fields<transform_control>& f) {
       .field("car_button", &transform_control::car_button)
       .field("Fire_prefab", &transform_control::Fire_prefab)
       .field("Fire_points", &transform_control::Fire_points)
+      .field("fire_button", &transform_control::fire_button)
       .field("fire_sound", &transform_control::fire_sound)
       .field("sound_of_transform", &transform_control::sound_of_transform)
       .op("transfor_car", &transform_control::transfor_car)
@@ -49,6 +50,7 @@ void transform_control::on_first_frame() {
     if (auto* a = hero->get_in_children<iron::Animator>(true)) anim = a->ref<iron::Animator>();
   start_sequence(get_things());
   Fire_point = entry_for(Fire_points, index);
+  set_active(fire_button, bool(Fire_point));
 }
 
 iron::Sequence transform_control::get_things() {

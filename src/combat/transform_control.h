@@ -37,6 +37,8 @@ class transform_control : public iron::Component {
   iron::Template Fire_prefab;
   std::vector<iron::ObjRef> Fire_points;
   iron::ObjRef Fire_point;
+  /// The car form's fire button: shown only for a hero whose car has a fire point.
+  iron::ObjRef fire_button;
   iron::Ref<iron::SoundSource> fire_sound;
   iron::Ref<iron::Animator> anim;
   iron::Ref<iron::SoundSource> sound_of_transform;

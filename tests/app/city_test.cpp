@@ -38,7 +38,10 @@ TEST(City, EveryPerHeroListHoldsTheNineHeroes) {
   };
   for (auto& [name, size] : lists) EXPECT_EQ(size, 9u) << name;
   const auto& camera = the<game::HeroCamera>(*r, "HeroCamera");
-  for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(forms.Hero_List[i].get(), camera.transformer[i].get()) << i;
+  for (std::size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(forms.Hero_List[i].get(), camera.transformer[i].get()) << i;
+    EXPECT_EQ(bool(forms.Fire_points[i]), i == 8) << "only the ninth hero's car, the tank, fires: " << i;
+  }
   EXPECT_NE(r->scene().find_any("HeroCar9/Turret"), nullptr) << "the tank's aiming marker";
   EXPECT_EQ(r->scene().find_any("HeroCar9/Turret")->tag(), "tank_direction");
 }

@@ -29,7 +29,8 @@ const char* kForms = R"({"templates": {"Shot": {"name": "Shot", "tag": "E_Plane"
   {"name": "RobotCam", "components": [{"type": "HeroCamera", "transformer": ["Robot0", "Robot1"]}]},
   {"name": "CarCam", "active": false},
   {"name": "RobotControls"},
-  {"name": "CarControls", "active": false},
+  {"name": "CarControls", "active": false, "children": [
+    {"name": "Fire", "components": [{"type": "Image"}, {"type": "Button"}]}]},
   {"name": "CarButton", "components": [{"type": "Image"}, {"type": "Button"}]},
   {"name": "RobotButton", "active": false, "components": [{"type": "Image"}, {"type": "Button"}]},
   {"name": "joy1", "tag": "joy1", "components": [{"type": "Image"}]},
@@ -39,7 +40,7 @@ const char* kForms = R"({"templates": {"Shot": {"name": "Shot", "tag": "E_Plane"
   {"name": "Forms", "components": [{"type": "transform_control", "Hero_List": ["Robot0", "Robot1"],
      "hero_camera": "RobotCam", "hero_input": "RobotControls", "hero_button": "RobotButton",
      "car_List": ["Car0", "Car1"], "car_camera": "CarCam", "car_input": "CarControls", "car_button": "CarButton",
-     "Fire_prefab": "Shot", "Fire_points": ["Car0/Muzzle", "Car1/Muzzle"], "fire_sound": "Bang",
+     "Fire_prefab": "Shot", "Fire_points": ["Car0/Muzzle", "Car1/Muzzle"], "fire_button": "CarControls/Fire", "fire_sound": "Bang",
      "sound_of_transform": "Whoosh"}]}
 ]})";
 
@@ -149,6 +150,26 @@ TEST(FormsSecondHero, TheStoredIndexPicksEveryList) {
   EXPECT_EQ(g.scene().find("RobotCam")->get<game::HeroCamera>()->target.get(), g.scene().find_any("Robot1"));
   g.seconds(0.2);
   EXPECT_EQ(forms.hero_car_position.get(), g.scene().find_any("Robot1/Anchor"));
+}
+
+TEST(FormsFireButton, ShowsOnlyForAHeroWhoseCarHasAFirePoint) {
+  struct Case {
+    const char* fire_points;
+    int hero;
+    bool shown;
+  };
+  for (const Case& c : {Case{R"(["Car0/Muzzle", "Car1/Muzzle"])", 1, true}, Case{R"([null, "Car1/Muzzle"])", 0, false},
+                        Case{R"(["Car0/Muzzle"])", 1, false}}) {
+    SCOPED_TRACE(std::string(c.fire_points) + " hero " + std::to_string(c.hero));
+    std::string scene = kForms;
+    const std::string both = R"(["Car0/Muzzle", "Car1/Muzzle"])";
+    scene.replace(scene.find(both), both.size(), c.fire_points);
+    TestGame g({{"Play", scene}});
+    g.store().set_int("CurrentItemInPlay", c.hero);
+    g.runtime().load_scene_now("Play");
+    g.frames(1);
+    EXPECT_EQ(g.object("CarControls/Fire").active_self(), c.shown);
+  }
 }
 
 }  // namespace

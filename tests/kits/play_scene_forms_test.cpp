@@ -80,6 +80,7 @@ TEST_F(PlayScene, EachFormShowsOnlyItsOwnControls) {
   frames(90);  // past the switch second, with the hero's own button gating running all along
   for (const auto& name : robot) EXPECT_FALSE(shown(name)) << name << " hidden in car form";
   for (const auto& name : car) EXPECT_TRUE(shown(name)) << name << " shown in car form";
+  EXPECT_FALSE(shown("tank_shooting")) << "only the tank fires";
 
   forms.transfor_Hero();
   frames(30);
