@@ -206,7 +206,7 @@ def streets():
 # Where the HUD sits, by object path under Canvas, and the label of each control.
 HUD = {
     "Scorer/Score": (ui("top_left", 24, 20, 220, 54, font=32), None),
-    "timer/Timer": (ui("top", 0, 20, 200, 54, font=32), None),
+    "timer/Timer": (ui("top", 0, 68, 200, 54, font=32), None),
     "setting_btn": (ui("top_right", -20, 20, 72, 72), "Set"),
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
     "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),

@@ -15,12 +15,17 @@ namespace {
 
 const Rgb kSky{51, 102, 204};
 const Rgb kHud{230, 25, 25};
+const Rgb kCover{25, 204, 51};
 
 /// A red HUD panel over the lower half of a known sky: the scene an ad goes over.
 const char* kScene = R"({"objects": [
   {"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8]}]},
   {"name": "Hud", "components": [
     {"type": "UiRect", "anchor": "bottom", "width": 1280, "height": 360, "colour": [0.9, 0.1, 0.1]}]}]})";
+
+/// A scene whose interface covers the whole screen in green.
+const char* kCovered = R"({"objects": [
+  {"name": "Cover", "components": [{"type": "UiRect", "anchor": "fill", "colour": [0.1, 0.8, 0.2]}]}]})";
 
 /// Full-screen ads that play far longer than a test runs, so only the close mark ends them.
 iron::RuntimeConfig ads_that_stay() {
@@ -44,7 +49,8 @@ class RenderAds : public ::testing::Test {
   }
   Offscreen screen_{640, 360};
   std::vector<kit::AdEnding> endings_;
-  TestGame game_{{{"S", kScene}}, ads_that_stay()};
+  int p_width() const { return screen_.width(); }
+  TestGame game_{{{"S", kScene}, {"Covered", kCovered}}, ads_that_stay()};
 };
 
 TEST_F(RenderAds, AFullScreenAdCoversTheSceneUntilItsCloseMarkIsPressed) {
@@ -54,8 +60,9 @@ TEST_F(RenderAds, AFullScreenAdCoversTheSceneUntilItsCloseMarkIsPressed) {
 
   networks().put_up_full_screen("first.interstitial", {}, [this](kit::AdEnding e) { endings_.push_back(e); });
   const Picture up = draw();
-  // Dark wherever no words are, over the sky and the HUD alike.
-  for (const auto& [x, y] : {std::pair{40, 150}, std::pair{40, 300}, std::pair{600, 200}}) {
+  // Dark wherever no words are, over the sky and the HUD alike, out to its edges.
+  for (const auto& [x, y] : {std::pair{40, 150}, std::pair{40, 300}, std::pair{600, 200}, std::pair{320, 3},
+                             std::pair{320, 357}}) {
     EXPECT_LT(up.at(x, y).brightness(), 120) << x << "," << y;
     EXPECT_GT(up.at(x, y).distance(kHud), 150) << x << "," << y;
   }
@@ -77,14 +84,28 @@ TEST_F(RenderAds, AFullScreenAdCoversTheSceneUntilItsCloseMarkIsPressed) {
   EXPECT_LT(down.at(320, 300).distance(kHud), 30);
 }
 
-TEST_F(RenderAds, ABannerIsAStripAlongTheTopOnly) {
+TEST_F(RenderAds, ABannerIsAStripAtTheTopCentreOnly) {
   networks().put_up_banner("second.banner");
   const Picture up = draw();
-  const Rgb strip = up.at(10, 10);
+  const Rgb strip = up.at(p_width() / 2, 4);
   EXPECT_GT(strip.distance(kSky), 150);
-  EXPECT_GT(unlike_in_row(up, strip, 0.06f), 20) << "the banner's words";
+  EXPECT_GT(unlike_in_row(up, strip, 0.05f), 20) << "the banner's words";
+  EXPECT_LT(up.at(10, 4).distance(kSky), 30) << "the corners are left free";
   EXPECT_EQ(unlike_in_row(up, kSky, 0.3f), 0) << "the sky below the strip";
   EXPECT_EQ(unlike_in_row(up, kHud, 0.9f), 0) << "the HUD is left alone";
+}
+
+TEST_F(RenderAds, AdsPutUpInOneSceneDrawOverTheNextScenesInterface) {
+  networks().put_up_banner("second.banner");
+  draw();
+  game_.runtime().load_scene("Covered");
+  const Picture p = draw();
+  ASSERT_LT(p.at(10, 300).distance(kCover), 30) << "the next scene's panel covers the screen";
+  EXPECT_GT(p.at(p_width() / 2, 4).distance(kCover), 150) << "the banner over it";
+
+  networks().put_up_full_screen("second.interstitial", {}, {});
+  const Picture full = draw();
+  EXPECT_LT(full.at(40, 300).brightness(), 120) << "the full-screen ad over it";
 }
 
 }  // namespace

@@ -75,10 +75,14 @@ iron::SceneObject& panel(iron::SceneObject& screen, const char* name) {
 /// A dark screen-filling panel: the title, a countdown and a close mark in the top right corner.
 void full_screen_look(iron::SceneObject& full, AdPanel& panel) {
   iron::Scene& scene = full.scene();
-  auto& back = ui_rect(full, "fill", 0, 0, 0, 0);
+  // The panel itself is the tap target, unseen, so it doesn't look like a button; a backdrop
+  // child darkens the screen.
+  ui_rect(full, "fill", 0, 0, 0, 0).opacity = 0;
+  full.get<iron::Text>()->set_enabled(false);  // the title shows the placement
+  iron::SceneObject& backdrop = scene.create("backdrop", &full);
+  auto& back = ui_rect(backdrop, "fill", 0, 0, 0, 0);
   back.colour = {0.07f, 0.07f, 0.1f};
   back.opacity = 0.96f;
-  full.get<iron::Text>()->set_enabled(false);  // the title shows the placement
 
   iron::SceneObject& title = scene.create("title", &full);
   auto& t = ui_rect(title, "centre", 0, -40, 1000, 160);
@@ -102,12 +106,12 @@ void full_screen_look(iron::SceneObject& full, AdPanel& panel) {
   close.add<iron::Button>().on_click.add({panel.ref(), iron::kind_for<AdPanel>().operation("close"), {}});
 }
 
-/// A strip along the top of the screen with the placement in it.
+/// A banner of the network's standard proportions at the top centre, with the placement in it.
 void banner_look(iron::SceneObject& banner) {
-  auto& r = ui_rect(banner, "top", 0, 0, iron::kReferenceWidth, 90);
+  auto& r = ui_rect(banner, "top", 0, 0, 480, 60);
   r.colour = {0.95f, 0.82f, 0.25f};
   r.text_colour = {0.1f, 0.1f, 0.12f};
-  r.font_size = 30;
+  r.font_size = 24;
 }
 
 }  // namespace
@@ -185,6 +189,10 @@ iron::SceneObject& AdNetworks::screen() {
   iron::Scene& scene = runtime_.scene();
   iron::SceneObject& root = scene.create("AdScreen");
   scene.keep_across_loads(root);
+  // Advertisements draw over the game's own interface, whatever scene comes after them.
+  auto& layer = ui_rect(root, "fill", 0, 0, 0, 0);
+  layer.opacity = 0;
+  layer.layer = 1;
   iron::SceneObject& full = panel(root, "ad_fullscreen");
   auto& button = full.add<AdPanel>();
   full.add<iron::Button>().on_click.add({button.ref(), iron::kind_for<AdPanel>().operation("tap"), {}});

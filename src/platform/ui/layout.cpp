@@ -18,7 +18,8 @@ void UiRect::declare(Fields<UiRect>& f) {
       .field("opacity", &UiRect::opacity)
       .field("textColour", &UiRect::text_colour)
       .field("fontSize", &UiRect::font_size)
-      .field("label", &UiRect::label);
+      .field("label", &UiRect::label)
+      .field("layer", &UiRect::layer);
 }
 IRON_COMPONENT(UiRect);
 
@@ -96,9 +97,16 @@ UiBox ui_clip(const SceneObject& object, const UiScreen& screen) {
 }
 
 std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
-  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> roots;
   for (auto& o : scene.objects())
-    if (!o->parent()) collect(*o, order);
+    if (!o->parent()) roots.push_back(o.get());
+  const auto layer = [](const SceneObject* root) {
+    const UiRect* r = root->get<UiRect>();
+    return r ? r->layer : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(), [&](auto* a, auto* b) { return layer(a) < layer(b); });
+  std::vector<SceneObject*> order;
+  for (SceneObject* root : roots) collect(*root, order);
   return order;
 }
 

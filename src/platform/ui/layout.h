@@ -44,6 +44,9 @@ class UiRect : public Component {
   float font_size = 28.0f;             ///< reference pixels
   /// Words drawn on the rect when the object has no Text of its own (a button's caption).
   std::string label;
+  /// On the root of a UI tree: trees of a higher layer draw over lower ones and take the pointer
+  /// first; within a layer, scene order decides.
+  int layer = 0;
   static void declare(Fields<UiRect>& f);
 };
 
@@ -56,8 +59,8 @@ UiBox ui_box(const SceneObject& object, const UiScreen& screen);
 /// intersected (the whole screen when it is in none).
 UiBox ui_clip(const SceneObject& object, const UiScreen& screen);
 
-/// UI objects (with a UiRect) active in the hierarchy, in drawing order: scene order, parents
-/// before their children, so later ones are on top.
+/// UI objects (with a UiRect) active in the hierarchy, in drawing order: by the layer of their
+/// tree's root, then scene order, parents before their children, so later ones are on top.
 std::vector<SceneObject*> ui_draw_order(const Scene& scene);
 
 /// Whether a live control on the object takes the pointer: a button, hold button, slider, joystick
