@@ -163,6 +163,36 @@ TEST_F(UiInputTest, AFingerDeflectsAJoystickFromItsCentreAndLiftingCentresIt) {
   EXPECT_EQ(stick.y(), 0.0f);
 }
 
+TEST_F(UiInputTest, ADragOnTheOpenSceneWorksTheDragStickFromWhereItBegan) {
+  const iron::KeyBindings keys(std::vector<std::pair<std::string, std::string>>{{"key.drag", "joy1"}});
+  const iron::UiScreen half = iron::ui_screen(640, 360);  // window pixels are half reference pixels
+  auto& stick = game.get<iron::Joystick>("joy1");
+  auto event = [&](iron::InputEvent::Kind kind, float x, float y) {
+    input.apply(game.scene(), keys, half, {kind, "mouse", x * half.scale, y * half.scale});
+  };
+  using K = iron::InputEvent::Kind;
+  event(K::kPointerDown, 900, 150);  // on no control
+  EXPECT_EQ(stick.x(), 0.0f);
+  event(K::kPointerMove, 960, 150);
+  EXPECT_NEAR(stick.x(), 0.5f, 1e-5);
+  event(K::kPointerMove, 900, 270);
+  EXPECT_NEAR(stick.y(), -1.0f, 1e-5) << "a full push down";
+  event(K::kPointerMove, 2000, 150);
+  EXPECT_NEAR(stick.x(), 1.0f, 1e-5) << "no further than a full push";
+  event(K::kPointerUp, 2000, 150);
+  EXPECT_EQ(stick.x(), 0.0f);
+
+  event(K::kPointerDown, 650, 350);  // on a button: the button takes it, not the stick
+  event(K::kPointerMove, 900, 350);
+  EXPECT_EQ(stick.x(), 0.0f);
+  event(K::kPointerUp, 900, 350);
+
+  game.object("joy1").set_active(false);
+  event(K::kPointerDown, 900, 150);
+  event(K::kPointerMove, 960, 150);
+  EXPECT_EQ(stick.x(), 0.0f) << "a hidden stick is not worked";
+}
+
 TEST_F(UiInputTest, MovementKeysPushTheStickTogetherAndLetGoOneByOne) {
   const iron::KeyBindings keys({});
   auto& stick = game.get<iron::Joystick>("joy1");

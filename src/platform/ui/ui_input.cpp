@@ -25,6 +25,8 @@ void notify_press(SceneObject& o, bool down) {
 }
 
 constexpr float kWheelStep = 60.0f;  // reference pixels scrolled per wheel notch
+// A drag on the open scene deflects its stick fully this far from where it started.
+constexpr float kOpenDragReach = 120.0f;
 // Pad sticks rest a little off centre; within this they count as centred.
 constexpr float kDeadZone = 0.15f;
 // A trigger holds its button past kPullDown and lets go below kPullUp, so a finger resting
@@ -106,6 +108,7 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
       {"pad.leftstick", "Sprint"}, {"pad.rightstick", "Sprint"},
       {"pad.start", "pause"},    {"pad.back", "ad_close Continue resume"},
       {"pad.dpup", "FlyUp"},     {"pad.dpdown", "FlyDown"},
+      {"drag", "joy2"},
   };
   for (auto& [key, buttons] : kDefaults) table_.emplace_back(key, words(buttons));
   for (auto& [name, value] : settings) {
@@ -160,12 +163,29 @@ void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScr
   set_from_pointer(*target, screen, x, y);
 }
 
+void UiInput::drag_open_scene(Scene& scene, const KeyBindings& keys, const std::string& pointer, float x, float y) {
+  for (auto& name : keys.buttons_for("drag")) {
+    SceneObject* o = scene.find(name);
+    auto* stick = o ? o->get<Joystick>() : nullptr;
+    if (!stick || !stick->is_live()) continue;
+    hold(pointer, *o);
+    holds_.back().open_drag_from = Vec3(x, y, 0);
+    holds_.back().x = x;
+    holds_.back().y = y;
+    return;
+  }
+}
+
 void UiInput::drag(Hold& h, const UiScreen& screen, float x, float y) {
   SceneObject* o = h.target.get();
   if (!o) return;
   // Dragging a scroll view moves its content with the finger.
   if (auto* view = o->get<ScrollView>()) scroll_by(*view, -(view->vertical ? y - h.y : x - h.x));
-  set_from_pointer(*o, screen, x, y);
+  if (h.open_drag_from)
+    o->get<Joystick>()->set_axis((x - h.open_drag_from->x) / kOpenDragReach,
+                                 -(y - h.open_drag_from->y) / kOpenDragReach);
+  else
+    set_from_pointer(*o, screen, x, y);
   h.x = x;
   h.y = y;
 }
@@ -263,7 +283,12 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
   using K = InputEvent::Kind;
   const float x = e.x / screen.scale, y = e.y / screen.scale;
   switch (e.kind) {
-    case K::kPointerDown: pointer_down(scene, e.name, screen, x, y); return true;
+    case K::kPointerDown:
+      if (ui_pointer_target(scene, screen, x, y))
+        pointer_down(scene, e.name, screen, x, y);
+      else
+        drag_open_scene(scene, keys, e.name, x, y);
+      return true;
     case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
     case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
     case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;

@@ -4,6 +4,7 @@
 // the pointer. Keys press the buttons their binding names, as a finger would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +26,9 @@ class Scene;
 /// Gamepad buttons and axes are bound the same way under their names ("pad.a", "pad.leftx",
 /// "pad.righttrigger"), set by "pad.<name>" = "<control> …". An axis bound to a stick direction
 /// deflects that stick by its value past a dead zone (a negative value the opposite way); an axis
-/// bound to a button holds it while pulled more than halfway.
+/// bound to a button holds it while pulled more than halfway. "drag" (set by "key.drag") names the
+/// joysticks a pointer works when it goes down on the open scene (on no control): the stick is deflected by the drag
+/// from where the pointer went down.
 class KeyBindings {
  public:
   explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
@@ -72,7 +75,9 @@ class UiInput {
     ObjRef target;
     Vec3 push{0.0f};  // a key's push on a joystick; zero for fingers
     float x = 0, y = 0;  // where the pointer was last, reference pixels
+    std::optional<Vec3> open_drag_from = std::nullopt;  // where a drag on the open scene began
   };
+  void drag_open_scene(Scene& scene, const KeyBindings& keys, const std::string& pointer, float x, float y);
   void drag(Hold& hold, const UiScreen& screen, float x, float y);
   void push_sticks();
   void hold(const std::string& pointer, SceneObject& target);
