@@ -1,5 +1,7 @@
 // Frame time of the play scene in a 1280×720 offscreen window: update, drawing and the GPU
-// finishing, as `perf` measures it in the game. Counters: draw calls and objects drawn per frame.
+// finishing, as `perf` measures it in the game. Under the software OpenGL renderer the target is
+// 60 frames per second on two cores (LP_NUM_THREADS=2, pinned with taskset). Counters per frame:
+// draw calls, and the shapes drawn into the view (the rest are outside it or past the fog).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,12 +37,20 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   for (auto& o : runtime.scene().objects())
     if (auto* env = o->get<iron::Environment>()) env->shadows = state.range(0) != 0;
   iron::UiInput input;
+  // A second of play first: the driver compiles its shader variants on first use, and the mission
+  // sends its enemies in.
+  for (int i = 0; i < 60; ++i) {
+    runtime.run_frame(1.0 / 60);
+    renderer.draw(runtime.scene(), input, window->width(), window->height());
+  }
+  renderer.finish();
   for (auto _ : state) {
     runtime.run_frame(1.0 / 60);
     renderer.draw(runtime.scene(), input, window->width(), window->height());
     renderer.finish();
   }
   state.counters["draw_calls"] = renderer.draw_calls();
+  state.counters["shapes_drawn"] = renderer.shapes_drawn();
 }
 BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

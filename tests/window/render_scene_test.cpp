@@ -111,6 +111,51 @@ TEST(RenderScene, TheSunCastsShadowsOfShapesOntoTheGround) {
   EXPECT_EQ(brighter, 0) << "shadows only take light away";
 }
 
+TEST(RenderScene, ShapesOutOfSightAreLeftOutOfTheView) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  struct Case {
+    const char* what;
+    const char* position;
+    const char* size;
+    int drawn;
+  } cases[] = {
+      {"in front", "[0, 0, 0]", "[1, 1, 1]", 1},
+      {"behind the camera", "[0, 0, -20]", "[1, 1, 1]", 0},
+      {"off to the side", "[60, 0, 0]", "[1, 1, 1]", 0},
+      {"past the end of the fog", "[0, 0, 100]", "[10, 10, 10]", 0},
+      {"centre past the fog, near side within it", "[0, 0, 60]", "[60, 60, 60]", 1},
+  };
+  for (const auto& c : cases) {
+    TestGame game({{"S", scene(std::string(R"(, {"name": "T", "position": )") + c.position +
+                                   R"(, "components": [{"type": "Shape", "size": )" + c.size + "}]}",
+                               R"("fogStart": 10, "fogEnd": 40)")}});
+    screen.draw(game.scene());
+    EXPECT_EQ(screen.renderer().shapes_drawn(), c.drawn) << c.what;
+  }
+}
+
+TEST(RenderScene, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // The roof hangs above and behind the camera; the sun throws its shadow forward onto the
+  // ground in view.
+  const std::string ground =
+      R"(, {"name": "Ground", "position": [0, -1, 0], "components": [{"type": "Shape", "shape": "plane", "size": [40, 1, 40]}]})";
+  const std::string roof =
+      R"(, {"name": "Roof", "position": [0, 12, -14], "components": [{"type": "Shape", "size": [6, 1, 6]}]})";
+  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 1])";
+  TestGame open({{"S", scene(ground, sun)}});
+  TestGame covered({{"S", scene(ground + roof, sun)}});
+  const Picture without = screen.draw(open.scene());
+  const Picture with = screen.draw(covered.scene());
+  EXPECT_EQ(screen.renderer().shapes_drawn(), 1) << "only the ground is in view";
+  int darker = 0;
+  for (int y = 0; y < with.height; ++y)
+    for (int x = 0; x < with.width; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
+  EXPECT_GT(darker, 2000) << "the roof's shadow on the ground";
+}
+
 TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());

@@ -7,8 +7,8 @@ namespace iron {
 
 namespace {
 
-constexpr int kSegments = 20;  // around sphere, capsule and cylinder
-constexpr int kRings = 10;     // pole to pole of a sphere (per half of a capsule: kRings / 2)
+constexpr int kSegments = 16;  // around sphere, capsule and cylinder
+constexpr int kRings = 8;      // pole to pole of a sphere (per half of a capsule: kRings / 2)
 
 struct Builder {
   MeshData m;

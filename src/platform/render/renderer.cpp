@@ -24,6 +24,7 @@ void Renderer::draw(const Scene& scene, const UiInput& input, int width, int hei
 }
 
 int Renderer::draw_calls() const { return impl_->draw_calls; }
+int Renderer::shapes_drawn() const { return impl_->scene.shapes_drawn(); }
 void Renderer::finish() const { glFinish(); }
 const std::string& Renderer::font_problem() const { return impl_->ui.font_problem(); }
 std::size_t Renderer::picture_textures() const { return impl_->ui.picture_textures(); }

@@ -16,7 +16,7 @@ class UiInput;
 
 struct RendererOptions {
   std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  int shadow_map_size = 2048;  ///< texels per side
+  int shadow_map_size = 1024;  ///< texels per side
 };
 
 class Renderer {
@@ -33,6 +33,8 @@ class Renderer {
   void draw(const Scene& scene, const UiInput& input, int width, int height);
   /// Draw calls of the last frame.
   int draw_calls() const;
+  /// Shapes of the last frame that were in the camera's view and nearer than the end of the fog.
+  int shapes_drawn() const;
   /// Waits until the GPU has finished the frame.
   void finish() const;
   /// The pixels of the last frame drawn, RGBA, top row first (read before presenting).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -35,82 +37,86 @@ layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_colour;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
-out vec3 v_world;
+uniform vec3 u_eye;
+out vec3 v_from_eye;
 out vec3 v_normal;
 out vec3 v_local;
-out vec3 v_extent;
-out vec4 v_colour;
-out vec4 v_light;
+out vec3 v_light;
+flat out vec3 v_extent;
+flat out vec3 v_colour;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 world = m * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = normalize(mat3(transpose(inverse(m))) * a_normal);
-  v_extent = vec3(length(i_m0.xyz), length(i_m1.xyz), length(i_m2.xyz));
+  v_from_eye = world.xyz - u_eye;
+  // m is translation * rotation * scale, so its inverse transpose on the normal is m's 3×3
+  // over the squared scale of each axis.
+  vec3 scale_squared = max(vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz)), 1e-12);
+  v_normal = mat3(m) * (a_normal / scale_squared);
+  v_extent = sqrt(scale_squared);
   v_local = a_position * v_extent;
-  v_colour = i_colour;
-  v_light = u_light_matrix * world;
+  v_colour = i_colour.rgb;
+  // The sun's projection is orthographic: w stays 1.
+  v_light = (u_light_matrix * world).xyz * 0.5 + 0.5;
   gl_Position = u_view_projection * world;
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 v_world;
+in vec3 v_from_eye;
 in vec3 v_normal;
 in vec3 v_local;
-in vec3 v_extent;
-in vec4 v_colour;
-in vec4 v_light;
-uniform vec3 u_eye;
+in vec3 v_light;
+flat in vec3 v_extent;
+flat in vec3 v_colour;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_sky;
-uniform vec2 u_fog;
-uniform int u_pattern;
-uniform int u_shadows;
+uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1)
 uniform sampler2DShadow u_shadow_map;
-uniform float u_shadow_texel;
 out vec4 o_colour;
 
+// PATTERN and SHADOWS are defined per program: the software rasteriser pays for every branch
+// of a uniform condition, so each batch runs only the code it needs.
 float pattern(vec3 n) {
   vec3 p = v_local;
-  if (u_pattern == 1) return mod(floor(p.x) + floor(p.y) + floor(p.z), 2.0) < 0.5 ? 0.82 : 1.0;
-  if (u_pattern == 2) return mod(floor(p.x * 0.5), 2.0) < 0.5 ? 0.8 : 1.0;
-  if (u_pattern == 3) {
-    if (abs(n.y) > 0.5) return 0.9;
-    vec2 q = vec2(abs(n.x) > 0.5 ? p.z : p.x, p.y);
-    vec2 cell = fract(q / vec2(3.0, 3.5));
-    return (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.8) ? 0.45 : 1.0;
-  }
-  if (u_pattern == 4) {
-    bool line = abs(p.x) < 0.12 && fract(p.z / 6.0) < 0.5;
-    bool edge = abs(abs(p.x) - (v_extent.x * 0.5 - 0.4)) < 0.12;
-    return (line || edge) ? 3.0 : 1.0;
-  }
+#if PATTERN == 1
+  return mod(floor(p.x) + floor(p.y) + floor(p.z), 2.0) < 0.5 ? 0.82 : 1.0;
+#elif PATTERN == 2
+  return mod(floor(p.x * 0.5), 2.0) < 0.5 ? 0.8 : 1.0;
+#elif PATTERN == 3
+  if (abs(n.y) > 0.5) return 0.9;
+  vec2 q = vec2(abs(n.x) > 0.5 ? p.z : p.x, p.y);
+  vec2 cell = fract(q / vec2(3.0, 3.5));
+  return (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.8) ? 0.45 : 1.0;
+#elif PATTERN == 4
+  bool line = abs(p.x) < 0.12 && fract(p.z / 6.0) < 0.5;
+  bool edge = abs(abs(p.x) - (v_extent.x * 0.5 - 0.4)) < 0.12;
+  return (line || edge) ? 3.0 : 1.0;
+#else
   return 1.0;
+#endif
 }
 
 float lit_fraction(float facing) {
-  if (u_shadows == 0) return 1.0;
-  vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+#if SHADOWS
+  vec3 p = v_light;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float bias = 0.0015 + 0.003 * (1.0 - facing);
-  float sum = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * u_shadow_texel;
-    sum += texture(u_shadow_map, vec3(p.xy + o, p.z - bias));
-  }
-  return sum * 0.25;
+  // One look-up: the map's linear filter compares the four nearest texels and blends them, which
+  // softens the edge over a texel; more taps cost the software rasteriser more than the whole
+  // lighting does.
+  return texture(u_shadow_map, vec3(p.xy, p.z - (0.0015 + 0.003 * (1.0 - facing))));
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
   vec3 n = normalize(v_normal);
   float facing = max(dot(n, -u_sun_direction), 0.0);
-  vec3 base = v_colour.rgb * pattern(n);
-  base = min(base, vec3(1.0));
+  vec3 base = min(v_colour * pattern(n), vec3(1.0));
   vec3 colour = base * (u_ambient + u_sun_colour * facing * lit_fraction(facing));
-  float fog = u_fog.y > u_fog.x ? clamp((distance(v_world, u_eye) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0) : 0.0;
+  float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0);
   o_colour = vec4(mix(colour, u_sky, fog), 1.0);
 }
 )";
@@ -130,6 +136,15 @@ out vec4 o_colour;
 void main() { o_colour = vec4(1.0); }
 )";
 
+/// Half the size of each unit shape along its axes.
+Vec3 half_extent(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::kCapsule: return {0.5f, 1.0f, 0.5f};
+    case ShapeKind::kPlane: return {0.5f, 0.0f, 0.5f};
+    default: return Vec3(0.5f);
+  }
+}
+
 glm::mat4 model_matrix(const SceneObject& o, const Shape& s) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
   m = glm::scale(m, o.lossy_scale());
@@ -137,10 +152,28 @@ glm::mat4 model_matrix(const SceneObject& o, const Shape& s) {
   return glm::scale(m, s.size);
 }
 
+std::array<glm::vec4, 6> clip_volume(const glm::mat4& clip) {
+  const glm::mat4 rows = glm::transpose(clip);
+  std::array<glm::vec4, 6> planes = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                     rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  for (auto& p : planes) p /= glm::length(Vec3(p));
+  return planes;
+}
+
+bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) {
+  for (auto& p : volume)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 }  // namespace
 
 ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
-  lit_program_ = gl::program(kLitVertex, kLitFragment);
+  for (int shadows = 0; shadows < 2; ++shadows)
+    for (int pattern = 0; pattern < kPatternCount; ++pattern)
+      lit_programs_[shadows * kPatternCount + pattern] =
+          gl::program(kLitVertex, "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " +
+                                      std::to_string(shadows) + "\n" + kLitFragment);
   depth_program_ = gl::program(kDepthVertex, kDepthFragment);
   glGenBuffers(1, &instance_buffer_);
   for (int k = 0; k < kShapeKindCount; ++k) {
@@ -175,10 +208,10 @@ ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &shadow_framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
@@ -197,17 +230,12 @@ ScenePass::~ScenePass() {
   glDeleteBuffers(1, &instance_buffer_);
   glDeleteFramebuffers(1, &shadow_framebuffer_);
   glDeleteTextures(1, &shadow_texture_);
-  glDeleteProgram(lit_program_);
+  for (GLuint p : lit_programs_) glDeleteProgram(p);
   glDeleteProgram(depth_program_);
 }
 
 void ScenePass::collect(const Scene& scene) {
-  struct Item {
-    ShapeKind kind;
-    int pattern;
-    Instance instance;
-  };
-  std::vector<Item> items;
+  items_.clear();
   for (auto& o : scene.objects()) {
     if (!o->active_in_hierarchy()) continue;
     for (auto& c : o->components()) {
@@ -220,23 +248,40 @@ void ScenePass::collect(const Scene& scene) {
                        o->path().c_str());
         continue;
       }
-      Item item{*kind, pattern_named(s->texture), {}};
-      std::memcpy(item.instance.model, glm::value_ptr(model_matrix(*o, *s)), sizeof item.instance.model);
+      const glm::mat4 m = model_matrix(*o, *s);
+      const Vec3 half = half_extent(*kind);
+      Item item{*kind, pattern_named(s->texture), {}, Vec3(m[3]),
+                glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
+                                 glm::length(Vec3(m[2])) * half.z))};
+      std::memcpy(item.instance.model, glm::value_ptr(m), sizeof item.instance.model);
       const float colour[4] = {s->colour.x, s->colour.y, s->colour.z, 1.0f};
       std::memcpy(item.instance.colour, colour, sizeof colour);
-      items.push_back(item);
+      items_.push_back(item);
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::pair(int(a.kind), a.pattern) < std::pair(int(b.kind), b.pattern);
+}
+
+void ScenePass::add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters) {
+  visible_.clear();
+  for (auto& item : items_) {
+    // A plane has one side: from below it is not there, and the ground it mostly is has nothing
+    // beneath it to shadow.
+    if (casters && item.kind == ShapeKind::kPlane) continue;
+    const float distance = glm::distance(item.centre, eye);
+    if (distance - item.radius <= reach && touches(volume, item.centre, item.radius))
+      visible_.push_back({&item, distance});
+  }
+  // Nearest first within a batch, so the depth test spares the shading of what lies behind.
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    return std::tuple(int(a.item->kind), a.item->pattern, a.distance) <
+           std::tuple(int(b.item->kind), b.item->pattern, b.distance);
   });
-  instances_.clear();
-  batches_.clear();
-  for (auto& item : items) {
-    if (batches_.empty() || batches_.back().kind != item.kind || batches_.back().pattern != item.pattern)
-      batches_.push_back({item.kind, item.pattern, instances_.size(), 0});
-    instances_.push_back(item.instance);
-    ++batches_.back().count;
+  batches.clear();
+  for (auto& [item, distance] : visible_) {
+    if (batches.empty() || batches.back().kind != item->kind || batches.back().pattern != item->pattern)
+      batches.push_back({item->kind, item->pattern, instances_.size(), 0});
+    instances_.push_back(item->instance);
+    ++batches.back().count;
   }
 }
 
@@ -249,13 +294,12 @@ void ScenePass::bind_instances(const Mesh& mesh, std::size_t first) const {
                           reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
 }
 
-int ScenePass::draw_batches(GLuint program) const {
+int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const {
   int calls = 0;
-  const GLint pattern = glGetUniformLocation(program, "u_pattern");
-  for (auto& b : batches_) {
+  for (auto& b : batches) {
     const Mesh& mesh = meshes_[int(b.kind)];
     bind_instances(mesh, b.first);
-    if (pattern >= 0) glUniform1i(pattern, b.pattern);
+    if (programs_by_pattern) glUseProgram(programs_by_pattern[b.pattern]);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     ++calls;
   }
@@ -265,17 +309,19 @@ int ScenePass::draw_batches(GLuint program) const {
 
 int ScenePass::draw(const Scene& scene, int width, int height) {
   const Environment& env = scene_environment(scene);
-  glViewport(0, 0, width, height);
-  glClearColor(env.sky.x, env.sky.y, env.sky.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Cleared just before its shapes are drawn, after the shadow pass: the software rasteriser
+  // then starts each tile cleared instead of reading the cleared buffers back.
+  const auto clear = [&] {
+    glViewport(0, 0, width, height);
+    glClearColor(env.sky.x, env.sky.y, env.sky.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  shapes_drawn_ = 0;
   const Camera* camera = active_camera(scene);
-  if (!camera) return 0;
-  collect(scene);
-  if (instances_.empty()) return 0;
-
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
-               GL_STREAM_DRAW);
+  if (!camera) {
+    clear();
+    return 0;
+  }
 
   // The scene's +x is to the right of a camera looking along +z with +y up: a left-handed frame.
   const SceneObject& eye_object = camera->object();
@@ -287,18 +333,46 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fov, 1.0f, 179.0f)), aspect,
                                                      std::max(camera->near, 0.01f),
                                                      std::max(camera->far, camera->near + 0.01f));
+  const glm::mat4 view_projection = projection * view;
 
   // The shadow map covers a square around the ground the camera looks at; beyond it things are lit.
   const Vec3 sun = glm::normalize(glm::length(env.sun_direction) > 0 ? env.sun_direction : Vec3(0, -1, 0));
   const Vec3 focus = eye + forward * 25.0f;
   const float reach = 60.0f;
   const Vec3 light_up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
-  const glm::mat4 light_view = glm::lookAtLH(focus - sun * 150.0f, focus, light_up);
+  const Vec3 light_eye = focus - sun * 150.0f;
+  const glm::mat4 light_view = glm::lookAtLH(light_eye, focus, light_up);
   const glm::mat4 light_matrix = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.0f, 300.0f) * light_view;
+
+  // Past the end of the fog everything is sky colour, as the cleared background already is.
+  const bool fog = env.fog_end > env.fog_start;
+  const float sight = fog ? env.fog_end : std::numeric_limits<float>::infinity();
+  collect(scene);
+  instances_.clear();
+  add_pass(view_batches_, clip_volume(view_projection), eye, sight, false);
+  shapes_drawn_ = int(instances_.size());
+  if (instances_.empty()) {
+    clear();
+    return 0;
+  }
+  if (env.shadows)
+    add_pass(caster_batches_, clip_volume(light_matrix), light_eye, std::numeric_limits<float>::infinity(), true);
+  else
+    caster_batches_.clear();
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
 
   int calls = 0;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
+  // Faces turned away from the camera are hidden, and those turned away from the sun are in its
+  // shadow anyway, so both passes draw front faces only.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed views of
+  // the camera and the sun they arrive clockwise.
+  glFrontFace(GL_CW);
   if (env.shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glViewport(0, 0, shadow_size_, shadow_size_);
@@ -309,35 +383,31 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glUseProgram(depth_program_);
     glUniformMatrix4fv(glGetUniformLocation(depth_program_, "u_light_matrix"), 1, GL_FALSE,
                        glm::value_ptr(light_matrix));
-    calls += draw_batches(depth_program_);
+    calls += draw_batches(caster_batches_, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
   }
+  clear();
 
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed view they
-  // arrive clockwise.
-  glFrontFace(GL_CW);
-  const GLuint p = lit_program_;
-  glUseProgram(p);
-  const glm::mat4 view_projection = projection * view;
-  glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-  glUniformMatrix4fv(glGetUniformLocation(p, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light_matrix));
-  glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(eye));
-  glUniform3fv(glGetUniformLocation(p, "u_sun_direction"), 1, glm::value_ptr(sun));
-  glUniform3fv(glGetUniformLocation(p, "u_sun_colour"), 1, glm::value_ptr(env.sun_colour));
-  glUniform3fv(glGetUniformLocation(p, "u_ambient"), 1, glm::value_ptr(env.ambient));
-  glUniform3fv(glGetUniformLocation(p, "u_sky"), 1, glm::value_ptr(env.sky));
-  glUniform2f(glGetUniformLocation(p, "u_fog"), env.fog_start, env.fog_end);
-  glUniform1i(glGetUniformLocation(p, "u_shadows"), env.shadows ? 1 : 0);
-  glUniform1f(glGetUniformLocation(p, "u_shadow_texel"), 1.0f / float(shadow_size_));
+  const GLuint* lit = &lit_programs_[env.shadows ? kPatternCount : 0];
+  const float fog_scale = fog ? 1.0f / (env.fog_end - env.fog_start) : 0.0f;
+  for (int i = 0; i < kPatternCount; ++i) {
+    const GLuint p = lit[i];
+    glUseProgram(p);
+    glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniformMatrix4fv(glGetUniformLocation(p, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light_matrix));
+    glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(eye));
+    glUniform3fv(glGetUniformLocation(p, "u_sun_direction"), 1, glm::value_ptr(sun));
+    glUniform3fv(glGetUniformLocation(p, "u_sun_colour"), 1, glm::value_ptr(env.sun_colour));
+    glUniform3fv(glGetUniformLocation(p, "u_ambient"), 1, glm::value_ptr(env.ambient));
+    glUniform3fv(glGetUniformLocation(p, "u_sky"), 1, glm::value_ptr(env.sky));
+    glUniform2f(glGetUniformLocation(p, "u_fog"), fog_scale, -env.fog_start * fog_scale);
+    glUniform1i(glGetUniformLocation(p, "u_shadow_map"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-  glUniform1i(glGetUniformLocation(p, "u_shadow_map"), 0);
-  calls += draw_batches(p);
+  calls += draw_batches(view_batches_, lit);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   return calls;

@@ -1,5 +1,6 @@
-// The 3D part of a frame: a depth pass from the sun into the shadow map, then every live shape,
-// instanced by kind and pattern. Internal to the renderer.
+// The 3D part of a frame: a depth pass from the sun into the shadow map, then the shapes the
+// player can see, instanced by kind and pattern. Shapes outside a pass's volume are left out of it.
+// Internal to the renderer.
 #pragma once
 
 #include <array>
@@ -23,6 +24,8 @@ class ScenePass {
 
   /// Clears to the sky and draws the shapes; returns the draw calls made.
   int draw(const Scene& scene, int width, int height);
+  /// Shapes drawn into the player's view in the last frame.
+  int shapes_drawn() const { return shapes_drawn_; }
 
  private:
   struct Mesh {
@@ -33,22 +36,46 @@ class ScenePass {
     float model[16];
     float colour[4];
   };
+  /// A live shape of the frame with the sphere around it.
+  struct Item {
+    ShapeKind kind;
+    int pattern;
+    Instance instance;
+    Vec3 centre;
+    float radius;
+  };
   struct Batch {
     ShapeKind kind;
     int pattern;
     std::size_t first, count;
   };
+  struct Visible {
+    const Item* item;
+    float distance;  ///< of the centre from the pass's eye
+  };
+  /// A pass's view volume: the planes of its clip space, inside where a·p + d >= 0.
+  using Volume = std::array<glm::vec4, 6>;
+
   void collect(const Scene& scene);
+  /// Adds the shapes touching `volume` and within `reach` of `eye` to the instances, as batches.
+  void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
-  int draw_batches(GLuint program) const;
+  /// Draws with the current program, or with the one for each batch's pattern.
+  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const;
+
+  static constexpr int kPatternCount = 5;  // plain and the four procedural textures
 
   std::array<Mesh, kShapeKindCount> meshes_;
   GLuint instance_buffer_ = 0;
-  GLuint lit_program_ = 0, depth_program_ = 0;
+  std::array<GLuint, 2 * kPatternCount> lit_programs_{};  // without, then with shadows
+  GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
   int shadow_size_;
-  std::vector<Instance> instances_;
-  std::vector<Batch> batches_;
+  int shapes_drawn_ = 0;
+  std::vector<Item> items_;
+  std::vector<Visible> visible_;
+  std::vector<Instance> instances_;  // the view's batches first, then the shadow casters'
+  std::vector<Batch> view_batches_, caster_batches_;
   std::unordered_set<std::string> unknown_shapes_;  // reported once each
 };
 

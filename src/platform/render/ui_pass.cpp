@@ -46,9 +46,14 @@ uniform sampler2D u_atlas;
 uniform sampler2D u_picture;
 out vec4 o_colour;
 void main() {
-  // Both sampled every time: derivatives stay defined whichever kind of quad this is.
+  // Both sampled every time: derivatives stay defined whichever kind of quad this is. Batches
+  // without a picture use a program that leaves the second look-up out.
   float coverage = texture(u_atlas, v_uv).x;
+#if PICTURES
   vec4 picture = texture(u_picture, v_uv);
+#else
+  vec4 picture = vec4(1.0);
+#endif
   vec4 texel = v_textured > 1.5 ? picture : vec4(1.0, 1.0, 1.0, v_textured > 0.5 ? coverage : 1.0);
   o_colour = v_colour * texel;
 }
@@ -76,7 +81,8 @@ glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
 }  // namespace
 
 UiPass::UiPass(const std::filesystem::path& font) {
-  program_ = gl::program(kVertex, kFragment);
+  for (int pictures = 0; pictures < 2; ++pictures)
+    programs_[pictures] = gl::program(kVertex, std::string("#define PICTURES ") + char('0' + pictures) + "\n" + kFragment);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -97,7 +103,7 @@ UiPass::~UiPass() {
   glDeleteTextures(1, &atlas_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  for (GLuint p : programs_) glDeleteProgram(p);
 }
 
 void UiPass::load_font(const std::filesystem::path& font) {
@@ -290,18 +296,21 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "u_screen"), float(width), float(height));
+  for (GLuint p : programs_) {
+    glUseProgram(p);
+    glUniform2f(glGetUniformLocation(p, "u_screen"), float(width), float(height));
+    glUniform1i(glGetUniformLocation(p, "u_atlas"), 0);
+    glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
-  glUniform1i(glGetUniformLocation(program_, "u_picture"), 1);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
   const std::size_t total = vertices_.size() / kFloatsPerVertex;
   for (std::size_t i = 0; i < batches_.size(); ++i) {
     const std::size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : total;
+    glUseProgram(programs_[batches_[i].picture != 0]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, batches_[i].picture);
     glDrawArrays(GL_TRIANGLES, GLint(batches_[i].first), GLsizei(end - batches_[i].first));

@@ -60,7 +60,8 @@ class UiPass {
     GLuint picture = 0;
   };
 
-  GLuint program_ = 0, vao_ = 0, buffer_ = 0, atlas_ = 0;
+  GLuint programs_[2] = {};  // for batches without and with a picture
+  GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   UiBox clip_;  // window pixels of what the object being drawn may cover
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
