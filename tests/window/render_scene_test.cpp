@@ -156,6 +156,43 @@ TEST(RenderScene, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
   EXPECT_GT(darker, 2000) << "the roof's shadow on the ground";
 }
 
+TEST(RenderScene, ShadowsFollowAMovingShapeWithinTwoFramesAndAJumpingViewAtOnce) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // A block high above the view, the sun straight down: its shadow is a patch on the ground.
+  TestGame game({{"S", scene(R"(, {"name": "Ground", "components": [{"type": "Shape", "shape": "plane",
+      "size": [200, 1, 200], "colour": [0.8, 0.8, 0.8]}]},
+    {"name": "Block", "position": [-3, 8, 1], "components": [{"type": "Shape", "size": [2, 1, 2]}]})",
+                             R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])")}});
+  iron::SceneObject& block = *game.scene().find("Block");
+  iron::SceneObject& eye = *game.scene().find("Eye");
+  // Shadowed ground pixels in the left and right halves of the picture, below the horizon.
+  auto shadow_sides = [&](const Picture& p) {
+    const int lit = p.at(p.width / 2, p.height - 4).brightness();
+    std::pair<int, int> sides{0, 0};
+    for (int y = p.height * 3 / 10; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y).brightness() < lit - 60) ++(x < p.width / 2 ? sides.first : sides.second);
+    return sides;
+  };
+  const auto left = shadow_sides(screen.draw(game.scene()));
+  EXPECT_GT(left.first, 300);
+  EXPECT_EQ(left.second, 0);
+
+  block.set_position({3, 8, 1});
+  screen.draw(game.scene());
+  const auto right = shadow_sides(screen.draw(game.scene()));
+  EXPECT_EQ(right.first, 0) << "the old shadow is gone by the second frame";
+  EXPECT_GT(right.second, 300);
+
+  // The view and the block jump 30 m: the very next frame has the shadow where the block now is.
+  eye.set_position(eye.position() + iron::Vec3(30, 0, 0));
+  block.set_position({27, 8, 1});
+  const auto jumped = shadow_sides(screen.draw(game.scene()));
+  EXPECT_GT(jumped.first, 300);
+  EXPECT_EQ(jumped.second, 0);
+}
+
 TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());

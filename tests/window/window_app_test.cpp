@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include <stb/stb_image.h>
 
@@ -34,18 +35,24 @@ const std::vector<std::pair<std::string, std::string>> kOffscreen = {{"SDL_VIDEO
 TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   TempDir dir;
   const auto shot = dir.path() / "shot.png";
-  const GameRun run = run_binary(dir, "frames 5\nscreenshot " + shot.string() + "\nperf\nscene\n", game_args(dir), kOffscreen);
+  const GameRun run =
+      run_binary(dir, "frames 5\nperf\nframes 1\nperf\nscreenshot " + shot.string() + "\nscene\n", game_args(dir), kOffscreen);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.lines("scene "), std::vector<std::string>{"scene Fixture"});
 
   const auto perf = run.lines("perf ");
-  ASSERT_EQ(perf.size(), 1u) << run.out;
-  double frame_ms = 0;
-  int draw_calls = 0, consumed = 0;
-  ASSERT_EQ(std::sscanf(perf[0].c_str(), "perf frame_ms=%lf draw_calls=%d%n", &frame_ms, &draw_calls, &consumed), 2);
-  EXPECT_EQ(std::size_t(consumed), perf[0].size()) << perf[0];
-  EXPECT_GT(frame_ms, 0.0);
-  EXPECT_EQ(draw_calls, 3) << "the wall in the shadow and main passes, and the UI";
+  ASSERT_EQ(perf.size(), 2u) << run.out;
+  std::set<int> draw_calls;
+  for (const std::string& line : perf) {
+    double frame_ms = 0;
+    int calls = 0, consumed = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "perf frame_ms=%lf draw_calls=%d%n", &frame_ms, &calls, &consumed), 2);
+    EXPECT_EQ(std::size_t(consumed), line.size()) << line;
+    EXPECT_GT(frame_ms, 0.0);
+    draw_calls.insert(calls);
+  }
+  // The wall in the main pass and the UI every frame; the shadow map is drawn every other frame.
+  EXPECT_EQ(draw_calls, (std::set<int>{2, 3}));
 
   int w = 0, h = 0, channels = 0;
   const std::string png = testing_support::read_file(shot);

@@ -38,8 +38,12 @@ layout(location = 6) in vec4 i_colour;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_matrix;
 uniform vec3 u_eye;
+uniform vec3 u_sun_direction;
 out vec3 v_from_eye;
+out float v_facing;
+#if PATTERN == 3
 out vec3 v_normal;
+#endif
 out vec3 v_local;
 out vec3 v_light;
 flat out vec3 v_extent;
@@ -51,7 +55,11 @@ void main() {
   // m is translation * rotation * scale, so its inverse transpose on the normal is m's 3×3
   // over the squared scale of each axis.
   vec3 scale_squared = max(vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz)), 1e-12);
-  v_normal = mat3(m) * (a_normal / scale_squared);
+  vec3 normal = normalize(mat3(m) * (a_normal / scale_squared));
+  v_facing = max(dot(normal, -u_sun_direction), 0.0);
+#if PATTERN == 3
+  v_normal = normal;
+#endif
   v_extent = sqrt(scale_squared);
   v_local = a_position * v_extent;
   v_colour = i_colour.rgb;
@@ -63,12 +71,14 @@ void main() {
 
 const char* kLitFragment = R"(
 in vec3 v_from_eye;
+in float v_facing;
+#if PATTERN == 3
 in vec3 v_normal;
+#endif
 in vec3 v_local;
 in vec3 v_light;
 flat in vec3 v_extent;
 flat in vec3 v_colour;
-uniform vec3 u_sun_direction;
 uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_sky;
@@ -78,13 +88,14 @@ out vec4 o_colour;
 
 // PATTERN and SHADOWS are defined per program: the software rasteriser pays for every branch
 // of a uniform condition, so each batch runs only the code it needs.
-float pattern(vec3 n) {
+float pattern() {
   vec3 p = v_local;
 #if PATTERN == 1
   return mod(floor(p.x) + floor(p.y) + floor(p.z), 2.0) < 0.5 ? 0.82 : 1.0;
 #elif PATTERN == 2
   return mod(floor(p.x * 0.5), 2.0) < 0.5 ? 0.8 : 1.0;
 #elif PATTERN == 3
+  vec3 n = v_normal;
   if (abs(n.y) > 0.5) return 0.9;
   vec2 q = vec2(abs(n.x) > 0.5 ? p.z : p.x, p.y);
   vec2 cell = fract(q / vec2(3.0, 3.5));
@@ -112,9 +123,8 @@ float lit_fraction(float facing) {
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
-  float facing = max(dot(n, -u_sun_direction), 0.0);
-  vec3 base = min(v_colour * pattern(n), vec3(1.0));
+  float facing = v_facing;
+  vec3 base = min(v_colour * pattern(), vec3(1.0));
   vec3 colour = base * (u_ambient + u_sun_colour * facing * lit_fraction(facing));
   float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0);
   o_colour = vec4(mix(colour, u_sky, fog), 1.0);
@@ -171,9 +181,11 @@ bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) 
 ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
   for (int shadows = 0; shadows < 2; ++shadows)
     for (int pattern = 0; pattern < kPatternCount; ++pattern)
-      lit_programs_[shadows * kPatternCount + pattern] =
-          gl::program(kLitVertex, "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " +
-                                      std::to_string(shadows) + "\n" + kLitFragment);
+    {
+      const std::string defines =
+          "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " + std::to_string(shadows) + "\n";
+      lit_programs_[shadows * kPatternCount + pattern] = gl::program(defines + kLitVertex, defines + kLitFragment);
+    }
   depth_program_ = gl::program(kDepthVertex, kDepthFragment);
   glGenBuffers(1, &instance_buffer_);
   for (int k = 0; k < kShapeKindCount; ++k) {
@@ -355,10 +367,17 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     clear();
     return 0;
   }
-  if (env.shadows)
+  // The map is kept for a frame and read through the matrix it was drawn with, so standing
+  // shadows stay put and only moving ones trail by a frame; drawing it is a third of the frame
+  // on a software rasteriser. Another scene, or a view that jumped, gets a new one at once.
+  const bool redraw_shadows = env.shadows && (!shadow_map_ || shadow_map_->scene != &scene ||
+                                              glm::distance(shadow_map_->focus, focus) > kShadowJump ||
+                                              ++shadow_map_->age >= kShadowRefreshFrames);
+  if (!env.shadows) shadow_map_.reset();
+  if (redraw_shadows) {
     add_pass(caster_batches_, clip_volume(light_matrix), light_eye, std::numeric_limits<float>::infinity(), true);
-  else
-    caster_batches_.clear();
+    shadow_map_ = ShadowMap{&scene, focus, light_matrix, 0};
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
@@ -373,7 +392,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed views of
   // the camera and the sun they arrive clockwise.
   glFrontFace(GL_CW);
-  if (env.shadows) {
+  if (redraw_shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -396,7 +415,8 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     const GLuint p = lit[i];
     glUseProgram(p);
     glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniformMatrix4fv(glGetUniformLocation(p, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light_matrix));
+    if (shadow_map_)
+      glUniformMatrix4fv(glGetUniformLocation(p, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_map_->matrix));
     glUniform3fv(glGetUniformLocation(p, "u_eye"), 1, glm::value_ptr(eye));
     glUniform3fv(glGetUniformLocation(p, "u_sun_direction"), 1, glm::value_ptr(sun));
     glUniform3fv(glGetUniformLocation(p, "u_sun_colour"), 1, glm::value_ptr(env.sun_colour));

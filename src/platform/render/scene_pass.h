@@ -1,9 +1,10 @@
-// The 3D part of a frame: a depth pass from the sun into the shadow map, then the shapes the
-// player can see, instanced by kind and pattern. Shapes outside a pass's volume are left out of it.
+// The 3D part of a frame: a depth pass from the sun into the shadow map (every other frame), then
+// the shapes the player can see, instanced by kind and pattern. Shapes outside a pass's volume are left out of it.
 // Internal to the renderer.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -71,6 +72,18 @@ class ScenePass {
   GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
   int shadow_size_;
+  /// Frames a shadow map is used for before it is drawn again, unless the view jumps further
+  /// than kShadowJump metres.
+  static constexpr int kShadowRefreshFrames = 2;
+  static constexpr float kShadowJump = 4.0f;
+  /// What the map in the shadow texture was drawn for.
+  struct ShadowMap {
+    const Scene* scene;
+    Vec3 focus;        ///< the middle of the ground it covers
+    glm::mat4 matrix;  ///< the sun's view and projection it was drawn with
+    int age;           ///< frames it has been used for since
+  };
+  std::optional<ShadowMap> shadow_map_;
   int shapes_drawn_ = 0;
   std::vector<Item> items_;
   std::vector<Visible> visible_;
