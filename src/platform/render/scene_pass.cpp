@@ -141,9 +141,9 @@ uniform mat4 u_light_matrix;
 void main() { gl_Position = u_light_matrix * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_position, 1.0); }
 )";
 
+// Depth only: no colour is written, so there is nothing to shade.
 const char* kDepthFragment = R"(
-out vec4 o_colour;
-void main() { o_colour = vec4(1.0); }
+void main() {}
 )";
 
 /// Half the size of each unit shape along its axes.
