@@ -249,7 +249,8 @@ float AdNetworks::full_screen_seconds_left() const {
 }
 
 void AdNetworks::put_up_banner(std::string_view placement) {
-  show_panel("ad_banner", ++banners_ > 0, placement);
+  ++banners_;
+  show_panel("ad_banner", true, placement);
   report(std::string(placement) + " shown");
 }
 

@@ -120,8 +120,8 @@ class RewardedVideoAd {
   bool is_loaded() const { return loaded_; }
   /// Game thread. Uses up a loaded video: opening and started come in the next frame; in the
   /// frame after the video ends, rewarded (only when it played to the end, not skipped or closed
-  /// early) and closed. A tap on the video while it plays raises left-application. When showing fails nothing is raised. Without a loaded video
-  /// nothing happens.
+  /// early) and closed. A tap on the video while it plays raises left-application. When showing
+  /// fails nothing is raised. Without a loaded video nothing happens.
   void show();
 
  private:

@@ -179,12 +179,15 @@ bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) 
 }  // namespace
 
 ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
+  static_assert(kPatternCount == std::size(kPatterns) + 1, "a program for plain shapes and each pattern");
   for (int shadows = 0; shadows < 2; ++shadows)
-    for (int pattern = 0; pattern < kPatternCount; ++pattern)
-    {
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
       const std::string defines =
           "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " + std::to_string(shadows) + "\n";
-      lit_programs_[shadows * kPatternCount + pattern] = gl::program(defines + kLitVertex, defines + kLitFragment);
+      const GLuint p = gl::program(defines + kLitVertex, defines + kLitFragment);
+      glUseProgram(p);
+      glUniform1i(glGetUniformLocation(p, "u_shadow_map"), 0);
+      lit_programs_[shadows * kPatternCount + pattern] = p;
     }
   depth_program_ = gl::program(kDepthVertex, kDepthFragment);
   glGenBuffers(1, &instance_buffer_);
@@ -423,7 +426,6 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glUniform3fv(glGetUniformLocation(p, "u_ambient"), 1, glm::value_ptr(env.ambient));
     glUniform3fv(glGetUniformLocation(p, "u_sky"), 1, glm::value_ptr(env.sky));
     glUniform2f(glGetUniformLocation(p, "u_fog"), fog_scale, -env.fog_start * fog_scale);
-    glUniform1i(glGetUniformLocation(p, "u_shadow_map"), 0);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);

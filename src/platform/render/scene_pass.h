@@ -1,6 +1,6 @@
 // The 3D part of a frame: a depth pass from the sun into the shadow map (every other frame), then
-// the shapes the player can see, instanced by kind and pattern. Shapes outside a pass's volume are left out of it.
-// Internal to the renderer.
+// the shapes the player can see, instanced by kind and pattern. Shapes outside a pass's volume are
+// left out of it. Internal to the renderer.
 #pragma once
 
 #include <array>

@@ -81,8 +81,13 @@ glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
 }  // namespace
 
 UiPass::UiPass(const std::filesystem::path& font) {
-  for (int pictures = 0; pictures < 2; ++pictures)
-    programs_[pictures] = gl::program(kVertex, std::string("#define PICTURES ") + char('0' + pictures) + "\n" + kFragment);
+  for (int pictures = 0; pictures < 2; ++pictures) {
+    const GLuint p = gl::program(kVertex, std::string("#define PICTURES ") + char('0' + pictures) + "\n" + kFragment);
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_atlas"), 0);
+    glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
+    programs_[pictures] = p;
+  }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -299,8 +304,6 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   for (GLuint p : programs_) {
     glUseProgram(p);
     glUniform2f(glGetUniformLocation(p, "u_screen"), float(width), float(height));
-    glUniform1i(glGetUniformLocation(p, "u_atlas"), 0);
-    glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);

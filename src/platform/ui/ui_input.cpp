@@ -93,7 +93,7 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
   // The play scene's controls; car-form buttons share keys with robot-form ones because only one
   // of the two sets is live at a time.
   static const std::pair<const char*, const char*> kDefaults[] = {
-      {"Escape", "ad_close pause"},       {"J", "Attack tank_shooting"}, {"G", "pick_Car"},   {"Space", "Jump"},   {"F", "Fly"},
+      {"Escape", "ad_close pause"}, {"J", "Attack tank_shooting"}, {"G", "pick_Car"}, {"Space", "Jump"}, {"F", "Fly"},
       {"E", "FlyUp"},            {"Q", "FlyDown"},  {"Left Shift", "Sprint"},
       {"1", "Power1"},           {"2", "Power2"},   {"T", "transfor_car transfor_Hero"},
       {"W", "Gas joy1:up"},      {"S", "Brake joy1:down"},
@@ -155,12 +155,15 @@ void UiInput::release(const std::string& pointer, bool activate, const UiScreen*
 }
 
 void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y) {
-  SceneObject* target = ui_pointer_target(scene, screen, x, y);
-  if (!target || !accepts_press(*target)) return;
-  hold(pointer, *target);
+  if (SceneObject* target = ui_pointer_target(scene, screen, x, y)) grab(pointer, *target, screen, x, y);
+}
+
+void UiInput::grab(const std::string& pointer, SceneObject& target, const UiScreen& screen, float x, float y) {
+  if (!accepts_press(target)) return;
+  hold(pointer, target);
   holds_.back().x = x;
   holds_.back().y = y;
-  set_from_pointer(*target, screen, x, y);
+  set_from_pointer(target, screen, x, y);
 }
 
 void UiInput::drag_open_scene(Scene& scene, const KeyBindings& keys, const std::string& pointer, float x, float y) {
@@ -284,8 +287,8 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
   const float x = e.x / screen.scale, y = e.y / screen.scale;
   switch (e.kind) {
     case K::kPointerDown:
-      if (ui_pointer_target(scene, screen, x, y))
-        pointer_down(scene, e.name, screen, x, y);
+      if (SceneObject* target = ui_pointer_target(scene, screen, x, y))
+        grab(e.name, *target, screen, x, y);
       else
         drag_open_scene(scene, keys, e.name, x, y);
       return true;

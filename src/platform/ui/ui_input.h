@@ -27,8 +27,8 @@ class Scene;
 /// "pad.righttrigger"), set by "pad.<name>" = "<control> …". An axis bound to a stick direction
 /// deflects that stick by its value past a dead zone (a negative value the opposite way); an axis
 /// bound to a button holds it while pulled more than halfway. "drag" (set by "key.drag") names the
-/// joysticks a pointer works when it goes down on the open scene (on no control): the stick is deflected by the drag
-/// from where the pointer went down.
+/// joysticks a pointer works when it goes down on the open scene (on no control): the stick is
+/// deflected by the drag from where the pointer went down.
 class KeyBindings {
  public:
   explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
@@ -77,6 +77,8 @@ class UiInput {
     float x = 0, y = 0;  // where the pointer was last, reference pixels
     std::optional<Vec3> open_drag_from = std::nullopt;  // where a drag on the open scene began
   };
+  /// A pointer went down on `target`: holds it if it takes presses.
+  void grab(const std::string& pointer, SceneObject& target, const UiScreen& screen, float x, float y);
   void drag_open_scene(Scene& scene, const KeyBindings& keys, const std::string& pointer, float x, float y);
   void drag(Hold& hold, const UiScreen& screen, float x, float y);
   void push_sticks();
