@@ -282,8 +282,9 @@ def add_art(scene):
     for i in range(len(HEROES)):
         if f"Hero{i + 1}" in by_name:
             dress_hero(by_name[f"Hero{i + 1}"], i)
-    if "Enemy" in scene["templates"]:
-        dress_enemy(scene["templates"]["Enemy"])
+    for t in scene["templates"].values():
+        if t.get("tag") == "Enemy":
+            dress_enemy(t)
     for name, t in scene["templates"].items():
         if name.startswith("Car") and name[3:].isdigit():
             dress_solid(t, CAR_COLOURS[(int(name[3:]) - 1) % len(CAR_COLOURS)])

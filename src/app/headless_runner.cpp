@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/console_device.h"
 #include "app/script_console.h"
@@ -35,8 +36,11 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
   const iron::RuntimeConfig config = runtime_config(options, store_path, err);
 
   std::ifstream file;
+  std::istringstream autopilot(kAutopilotScript);
   std::istream* script = &std::cin;
-  if (options.script != "-") {
+  if (options.autopilot) {
+    script = &autopilot;
+  } else if (options.script != "-") {
     file.open(options.script);
     if (!file) return fail(err, 0, "cannot read script " + options.script);
     script = &file;

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   auto* fps = cli.add_option("--fps", options.fps, "Frames per second of game time (in the window: a fixed frame time)")
                   ->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--seed", options.seed, "Seed of the game's randomness");
+  cli.add_flag("--autopilot", options.autopilot,
+               "Play the stored mission (\"CurrentLevel\") from its briefing with the autopilot, print the result "
+               "and exit");
   std::string ads_config;
   cli.add_option("--ads-config", ads_config, "Ad settings file (default: ads.json beside the store)")
       ->check(CLI::ExistingFile);
@@ -46,11 +49,13 @@ int main(int argc, char** argv) {
   for (auto& o : setting_options)
     if (!o.value.empty()) options.settings.emplace_back(o.key, o.value);
   if (!store.empty()) options.store = store;
+  // The autopilot plays a mission: it starts at the play scene's briefing unless told otherwise.
+  if (options.autopilot && !options.scene) options.scene = "MainScene";
   if (!ads_config.empty()) options.ads_config = ads_config;
 
   const bool interactive = options.script == "-" && isatty(STDIN_FILENO);
   if (!headless) {
-    app::WindowRunOptions window{options, fps->count() > 0, interactive};
+    app::WindowRunOptions window{options, fps->count() > 0 || options.autopilot, interactive && !options.autopilot};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "combat/EnemyCharacter.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/enemy_ai.h"
@@ -88,12 +89,14 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
 bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
 
 void ScriptConsole::run_frames(long count) {
-  for (long i = 0; i < count && !finished(); ++i) {
-    if (window_)
-      window_->run_frame(frame_seconds_);
-    else
-      runtime_.run_frame(frame_seconds_);
-  }
+  for (long i = 0; i < count && !finished(); ++i) run_one_frame(frame_seconds_);
+}
+
+void ScriptConsole::run_one_frame(double seconds) {
+  if (window_)
+    window_->run_frame(seconds);
+  else
+    runtime_.run_frame(seconds);
 }
 
 iron::SceneObject& ScriptConsole::find_active(const std::string& name) const {
@@ -141,6 +144,7 @@ void ScriptConsole::execute(const std::string& line) {
       {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold},
       {"select", 1, "select <name>", &ScriptConsole::select},
       {"net", 1, "net on|off|wait", &ScriptConsole::net},
+      {"autopilot", 1, "autopilot <seconds>", &ScriptConsole::autopilot},
   };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
@@ -301,6 +305,20 @@ void ScriptConsole::net(const Args& a) {
     else
       runtime_.run_frame(0.0);
   }
+}
+
+void ScriptConsole::autopilot(const Args& a) {
+  const double seconds = parse_number(a[1]);
+  if (seconds < 0) throw CommandError("seconds must not be negative");
+  Autopilot pilot(runtime_);
+  const long count = std::lround(seconds / frame_seconds_);
+  for (long i = 0; i < count && !finished(); ++i) {
+    pilot.before_frame();
+    run_one_frame(frame_seconds_);
+    if (pilot.after_frame() != Autopilot::Result::kPlaying) break;
+  }
+  pilot.release();
+  out_ << pilot.report() << '\n';
 }
 
 }  // namespace app

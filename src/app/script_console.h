@@ -72,9 +72,11 @@ class ScriptConsole {
   void hold(const Args& a);
   void select(const Args& a);
   void net(const Args& a);
+  void autopilot(const Args& a);
 
  private:
   void run_frames(long count);
+  void run_one_frame(double seconds);
   iron::SceneObject& find_active(const std::string& name) const;
   iron::SceneObject& find_preferring_active(const std::string& name) const;
 

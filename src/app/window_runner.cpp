@@ -4,6 +4,7 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -124,8 +125,11 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
 
   const HeadlessOptions& o = options.game;
   std::ifstream file;
+  std::istringstream autopilot(kAutopilotScript);
   std::istream* script = &std::cin;
-  if (!options.play && o.script != "-") {
+  if (o.autopilot) {
+    script = &autopilot;
+  } else if (!options.play && o.script != "-") {
     file.open(o.script);
     if (!file) return fail(err, 0, "cannot read script " + o.script);
     script = &file;
