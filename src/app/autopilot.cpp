@@ -339,6 +339,7 @@ void Autopilot::before_frame() {
   last_at_ = seen.at;
   last_seen_ = seen.now;
   decide(seen);
+  last_decided_ = seen.now;
 }
 
 void Autopilot::decide(const Seen& seen) {
@@ -386,14 +387,18 @@ void Autopilot::decide(const Seen& seen) {
       if (std::abs(error) < 0.08f && seen.now >= next_tap_ && tap("tank_shooting")) next_tap_ = seen.now + 0.6;
       return;
     }
-    if (away > kCarArrive || (tank && !goal && enemy)) {
+    // A car that hasn't moved for a while is stuck against something: the rest is on foot.
+    stuck_for_ = speed_ < 1.0f ? stuck_for_ + float(seen.now - last_decided_) : 0.0f;
+    const bool stuck = stuck_for_ > 2.0f;
+    if (stuck) walk_until_ = seen.now + 10.0;
+    if (!stuck && (away > kCarArrive || (tank && !goal && enemy))) {
       drive_to(seen, to);
       return;
     }
     hold("Gas", false);
     hold("Brake", speed_ > 1.5f);
     stick("Steer", 0, 0);
-    if (speed_ <= 1.5f) tap("transfor_Hero");
+    if (speed_ <= 1.5f && tap("transfor_Hero")) stuck_for_ = 0;
     return;
   }
   hold("Gas", false);
@@ -413,7 +418,8 @@ void Autopilot::decide(const Seen& seen) {
   }
   hold("FlyUp", false);
   if (seen.mode == Mode::kAir && shown("FlyUp") && to.y < seen.at.y - 1.0f) tap("Fly");  // drop to the street
-  if (away > kDriveBeyond && to.y < 1.0f && seen.mode == Mode::kFoot && tap("transfor_car")) {
+  if (away > kDriveBeyond && to.y < 1.0f && seen.at.y < 1.0f && seen.mode == Mode::kFoot && seen.now >= walk_until_ &&
+      tap("transfor_car")) {
     stick("joy1", 0, 0);
     busy_until_ = seen.now + 1.0;
     return;
@@ -433,7 +439,9 @@ Autopilot::Result Autopilot::after_frame() {
   for (auto& o : scene.objects())
     if (auto* level = o->get<game::level_setting>(); level && level->is_live()) allowed = level->mission_time;
   time_used_ = allowed - game::level_setting::missiontime;
-  if (auto* hero = scene.find_component<kit::HeroController>()) health_ = hero->health;
+  // The hero in play, also while it is away in its car form.
+  if (auto* controller = scene.find_component<game::vGameController>(); controller && controller->currentController)
+    health_ = controller->currentController->health;
   const iron::SceneObject* failed = scene.find("canvas_failed");
   if (game::vGameController::Mission)
     result_ = Result::kWon;

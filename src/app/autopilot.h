@@ -71,6 +71,9 @@ class Autopilot {
   // The hero's (or car's) speed over the ground and upwards, from where it was seen last.
   float speed_ = 0.0f;
   float climb_ = 0.0f;  // m/s upwards
+  double last_decided_ = 0.0;
+  float stuck_for_ = 0.0f;   // seconds the car has stood still
+  double walk_until_ = 0.0;  // game time before which the car is not taken again
   iron::Vec3 last_at_{0.0f};
   double last_seen_ = 0.0;
 };
