@@ -1,14 +1,10 @@
-#!/usr/bin/env python3
 """Writes assets/scenes/MainScene.json, the play scene: the mission controller, its HUD and
 screens, the mission briefing, the nine heroes, the twenty missions with their enemies, cages,
 pickups and (in a few) a story popup that brings in a second wave of enemies.
 
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
-Change the tables below and run it again: tools/make_main_scene.py > assets/scenes/MainScene.json
+Change the tables below and run tools/make_scenes.py to write the scene again.
 """
-import json
-import sys
-
 import main_scene_city
 import scene_art
 
@@ -261,9 +257,8 @@ def scene():
     return {"templates": {"Enemy": enemy_template}, "objects": objects}
 
 
-if __name__ == "__main__":
+def build():
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
     scene_art.add_art(main)
-    json.dump(main, sys.stdout, indent=1)
-    sys.stdout.write("\n")
+    return main
