@@ -12,10 +12,18 @@ import argparse
 import difflib
 import sys
 
+import make_inapp_scene
+import make_level_manager
+import make_loading
+import make_main_menu
 import make_main_scene
 import scene_json
 
 GENERATORS = {
+    "MainMenu": make_main_menu.build,
+    "InappScene": make_inapp_scene.build,
+    "LevelManager": make_level_manager.build,
+    "Loading": make_loading.build,
     "MainScene": make_main_scene.build,
 }
 
