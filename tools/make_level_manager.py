@@ -4,7 +4,8 @@ above behind them.
 """
 import menu_skylines
 import scene_art
-from scene_parts import BLUE, DAY, PANEL, TITLE, button, fill, interstitial, look, rect, scenery, skyline, title
+from scene_parts import (BLUE, DAY, PANEL, TITLE, button, fill, interstitial, look, promotion_button, rect, scenery,
+                         skyline, title)
 
 MISSIONS = 20
 COLUMNS = 5
@@ -14,14 +15,13 @@ BLOCK = 34                 # metres between the streets of the city seen behind 
 
 def streets():
     """The city's streets both ways, drawn over the ground between the blocks."""
-    out = []
+    out, road = [], [0.22, 0.22, 0.24]
     for k in range(-3, 5):
         line = BLOCK * k - BLOCK // 2
-        road = [0.22, 0.22, 0.24]
         out.append(look(f"RoadX{k}", scene_art.shape("box", road, [260, 0.02, 8], texture="road"),
                         position=[0, 0.02, line]))
         out.append(look(f"RoadZ{k}", scene_art.shape("box", road, [8, 0.02, 260], texture="road"),
-                        position=[line, 0.03, 80], rotation=[0, 0, 0]))
+                        position=[line, 0.03, 80]))
     return out
 
 
@@ -46,10 +46,6 @@ def icon(n):
 
 
 def canvas():
-    promo_button = button("CrossPromotionClick", "Canvas/CPButtonPanel/CrossPromotionClick",
-                          rect("fill", 0, 0, 0, 0, BLUE, label="More games"), picture="promo_icon_frame",
-                          tag="CPButton", components=[{"type": "JsonConvert"}])
-    del promo_button["active"]
     return {"name": "Canvas", "active": True, "children": [
         *title("SELECT MISSION", 50, 80, 56),
         {"name": "Icons", "active": True, "components": [rect("centre", 0, 18, 780, 512, PANEL, 0.6)],
@@ -67,7 +63,7 @@ def canvas():
          "children": [look("CoverTag", rect("bottom", 0, -110, 800, 50, opacity=0, font=28,
                                             text_colour=(0.8, 0.82, 0.9), label="Briefing the heroes..."))]},
         {"name": "CPButtonPanel", "active": False, "components": [rect("bottom_left", 24, -20, 200, 130, opacity=0)],
-         "children": [promo_button]},
+         "children": [promotion_button("Canvas/CPButtonPanel", "More games")]},
     ]}
 
 

@@ -5,7 +5,7 @@ with the promotion's panel, over a hero on a plaza at dusk.
 import menu_skylines
 import scene_art
 from scene_parts import (BLUE, DUSK, GOLD, GREEN, ORANGE, PANEL, RED, SHADE, TITLE, button, coins, fill, interstitial,
-                         look, podium, question, rect, scenery, skyline, text, title)
+                         look, podium, promotion_button, question, rect, scenery, skyline, text, title)
 
 MENU = "Handling"
 PROMO = "Canvas/CP_Pannel"
@@ -26,29 +26,24 @@ def ads():
 
 
 def sound_switch():
-    def state(name, label, active):
+    def state(name, picture, label, active):
         return {"name": name, "active": active, "components": [
-            {"type": "Image", "picture": name.lower().replace("volume", "volume_")},
-            rect("fill", 0, 0, 0, 0, opacity=0, label=label)]}
+            {"type": "Image", "picture": picture}, rect("fill", 0, 0, 0, 0, opacity=0, label=label)]}
     return button("VolumeHandler", MENU, rect("top_left", 24, 24, 200, 64, BLUE),
-                  children=[state("VolumeOn", "Sound: on", True), state("VolumeOff", "Sound: off", False)])
+                  children=[state("VolumeOn", "volume_on", "Sound: on", True),
+                            state("VolumeOff", "volume_off", "Sound: off", False)])
 
 
 def promotion_panel():
     """The promoted game's icon, or the scrolling list of promoted games, beside the menu."""
     scroller = f"{PROMO}/CrossPromotionScroller"
-    icon = button("CrossPromotionClick", f"{PROMO}/CPShort/CrossPromotionClick",
-                  rect("fill", 0, 0, 0, 0, BLUE, font=28, label="New game!"), picture="promo_icon_frame",
-                  tag="CPButton", components=[{"type": "JsonConvert"}])
-    del icon["active"]
     close_list = button("hidePanel", "CrossPromotion", rect("top_right", -6, 6, 40, 40, RED, font=30, label="×"),
-                        picture="button_close")
-    del close_list["active"]
+                        picture="button_close", active=None)
     return {"name": "CP_Pannel", "active": True, "components": [rect("right", -24, 30, 230, 470, opacity=0)],
             "children": [
         button("hide_CP_Pannel", MENU, rect("top_right", 0, 0, 44, 44, PANEL, font=32, label="×")),
         {"name": "CPShort", "active": False, "components": [rect("top", 0, 56, 230, 230, opacity=0)],
-         "children": [icon]},
+         "children": [promotion_button(f"{PROMO}/CPShort", "New game!", font=28)]},
         {"name": "CrossPromotionScroller", "active": False, "components": [
             {"type": "ScrollView", "content": f"{scroller}/Content", "viewportHeight": 400, "contentHeight": 1200},
             rect("top", 0, 56, 230, 400, PANEL, 0.85)],

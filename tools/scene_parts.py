@@ -67,11 +67,14 @@ def coins(name, value, where):
 
 def button(name, target, where, call=None, arg=None, picture=None, active=True, tag=None, components=(),
            children=None):
-    """A button calling `call` (its own name by default) on `target`, drawn as `where`."""
+    """A button calling `call` (its own name by default) on `target`, drawn as `where`; `active`
+    None leaves the object's state to its parent's default."""
     binding = {"target": target, "call": call or name}
     if arg is not None:
         binding["arg"] = arg
-    o = {"name": name, "active": active}
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
     if tag:
         o["tag"] = tag
     o["components"] = [{"type": "Image", "picture": picture or f"button_{name.lower()}"}, *components,
@@ -79,6 +82,13 @@ def button(name, target, where, call=None, arg=None, picture=None, active=True, 
     if children:
         o["children"] = children
     return o
+
+
+def promotion_button(panel, label, font=26):
+    """The promoted game's button inside `panel`; the promotion shows it when it has a game."""
+    return button("CrossPromotionClick", f"{panel}/CrossPromotionClick",
+                  rect("fill", 0, 0, 0, 0, BLUE, font=font, label=label), picture="promo_icon_frame", active=None,
+                  tag="CPButton", components=[{"type": "JsonConvert"}])
 
 
 def question(name, header, width, height, children):
