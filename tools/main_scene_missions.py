@@ -39,9 +39,9 @@ def kind_stats(n):
     enemies are. A hero hits 20 a strike, about 50 a second."""
     step = n - 1
     return {
-        "Enemy": {"health": 60 + 4 * step, "attackDamage": 2.0 + 0.2 * step},
-        "EnemyDrone": {"health": 40 + 3 * step, "attackDamage": 1.5 + 0.15 * step},
-        "EnemyHeavy": {"health": 140 + 8 * step, "attackDamage": 4.0 + 0.3 * step},
+        "Enemy": {"health": 60 + 3 * step, "attackDamage": round(1.6 + 0.05 * step, 2)},
+        "EnemyDrone": {"health": 40 + 2 * step, "attackDamage": round(1.2 + 0.03 * step, 2)},
+        "EnemyHeavy": {"health": 140 + 5 * step, "attackDamage": round(3.0 + 0.08 * step, 2)},
     }
 
 

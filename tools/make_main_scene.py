@@ -122,12 +122,12 @@ def hud():
         minimap(),
         {"name": "Objective", "components": [
             {"type": "Text", "text": ""}, {"type": "ObjectiveLine"},
-            {"type": "UiRect", "anchor": "top", "y": 124, "width": 520, "height": 42, "opacity": 0.6,
-             "colour": [0.1, 0.12, 0.16], "fontSize": 26}]},
+            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 154, "width": 360, "height": 40, "opacity": 0.6,
+             "colour": [0.1, 0.12, 0.16], "fontSize": 24}]},
         {"name": "Notice", "components": [
             {"type": "Text", "text": ""}, {"type": "HudNotice", "seconds": 2.5},
-            {"type": "UiRect", "anchor": "top", "y": 176, "width": 520, "height": 40, "opacity": 0,
-             "fontSize": 28, "textColour": [1.0, 0.9, 0.4]}]},
+            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36, "opacity": 0,
+             "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         button("pause", "pause", active=False),
         button("transfor_car", active=False),
         # Every control of the robot form, hidden as one while the hero drives its car form.

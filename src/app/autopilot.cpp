@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -20,7 +21,7 @@ namespace app {
 namespace {
 
 constexpr float kMeleeReach = 2.6f;     // metres: closer than the hero's reach, so a strike lands
-constexpr float kDriveBeyond = 70.0f;   // metres: a goal this far away is worth the car
+constexpr float kDriveBeyond = 50.0f;   // metres: a goal this far away is worth the car
 constexpr float kCarArrive = 22.0f;     // metres from the goal at which the car is left
 constexpr float kTankRange = 28.0f;     // metres within which the tank stops and fires
 constexpr float kLowHealth = 45.0f;     // below this a seen health pickup comes first
@@ -89,18 +90,16 @@ struct Autopilot::Seen {
   std::vector<float> streets;  // centre lines, the same on both axes
 };
 
-Autopilot::Autopilot(iron::Runtime& runtime) : runtime_(runtime), screen_(iron::ui_screen(1280, 720)) {}
+Autopilot::Autopilot(iron::Runtime& runtime, iron::UiInput& fingers, iron::UiScreen screen)
+    : runtime_(runtime), fingers_(fingers), screen_(screen) {}
 
 iron::SceneObject* Autopilot::control(const std::string& name) const { return runtime_.scene().find(name); }
 
 bool Autopilot::shown(const std::string& name) const {
   iron::SceneObject* o = control(name);
-  if (!o || !o->get<iron::UiRect>()) return false;
-  if (auto* image = o->get<iron::Image>(); image && !image->enabled()) return false;
-  if (auto* b = o->get<iron::Button>(); b && !b->pressable) return false;
-  // Only what a finger would land on at the control's middle: nothing drawn over it.
-  const iron::UiBox box = iron::ui_box(*o, screen_);
-  return iron::ui_pointer_target(runtime_.scene(), screen_, box.x + box.w / 2, box.y + box.h / 2) == o;
+  if (!o || !iron::ui_sight(runtime_.scene(), screen_, *o).drawn) return false;
+  auto* b = o->get<iron::Button>();
+  return !b || b->pressable;
 }
 
 bool Autopilot::tap(const std::string& name) {
@@ -213,8 +212,12 @@ Autopilot::Seen Autopilot::look() const {
 
 iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target) const {
   const auto clear = [&](iron::Vec3 a, iron::Vec3 b) {
-    for (const Rect& r : seen.blocks)
-      if (crosses(r, a, b)) return false;
+    for (const Rect& r : seen.blocks) {
+      // Already closer to a wall than the margin: only the wall itself is in the way.
+      const bool inside = a.x > r.x0 && a.x < r.x1 && a.z > r.z0 && a.z < r.z1;
+      const Rect wall{r.x0 + kClearance, r.z0 + kClearance, r.x1 - kClearance, r.z1 - kClearance, r.top};
+      if (crosses(inside ? wall : r, a, b)) return false;
+    }
     return true;
   };
   // Above the roofs (or up on one) nothing stands in the way.

@@ -24,7 +24,8 @@ class Autopilot {
  public:
   enum class Result { kPlaying, kWon, kFailed };
 
-  explicit Autopilot(iron::Runtime& runtime);
+  /// Plays with `fingers` on `screen`: the window's input and screen, or the headless console's.
+  Autopilot(iron::Runtime& runtime, iron::UiInput& fingers, iron::UiScreen screen);
 
   /// Looks at the screen and moves the fingers for the coming frame; call before each frame.
   void before_frame();
@@ -58,8 +59,8 @@ class Autopilot {
   iron::SceneObject* control(const std::string& name) const;
 
   iron::Runtime& runtime_;
+  iron::UiInput& fingers_;
   iron::UiScreen screen_;
-  iron::UiInput fingers_;
   std::vector<std::string> held_;       // controls a finger holds now
   std::vector<std::string> sticks_;     // sticks a finger is on
   Result result_ = Result::kPlaying;

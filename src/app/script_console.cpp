@@ -368,7 +368,7 @@ void ScriptConsole::net(const Args& a) {
 void ScriptConsole::autopilot(const Args& a) {
   const double seconds = parse_number(a[1]);
   if (seconds < 0) throw CommandError("seconds must not be negative");
-  Autopilot pilot(runtime_);
+  Autopilot pilot(runtime_, input(), screen());
   const long count = std::lround(seconds / frame_seconds_);
   for (long i = 0; i < count && !finished(); ++i) {
     pilot.before_frame();
