@@ -59,6 +59,12 @@ double parse_number(const std::string& s, const char* what, double bound) {
   return v;
 }
 
+double parse_seconds(const std::string& s) {
+  const double v = parse_number(s);
+  if (v < 0 || v > kMaxRunSeconds) throw CommandError("seconds must lie in 0 … " + format_number(kMaxRunSeconds) + ": " + s);
+  return v;
+}
+
 long parse_integer(const std::string& s, long min, long max) {
   long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -176,10 +182,7 @@ void ScriptConsole::execute(const std::string& line) {
 }
 
 void ScriptConsole::run(const Args& a) {
-  const double seconds = parse_number(a[1]);
-  if (seconds < 0 || seconds > kMaxRunSeconds)
-    throw CommandError("seconds must lie in 0 … " + format_number(kMaxRunSeconds) + ": " + a[1]);
-  run_frames(std::lround(seconds / frame_seconds_));
+  run_frames(std::lround(parse_seconds(a[1]) / frame_seconds_));
 }
 
 void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, std::lround(kMaxRunSeconds / frame_seconds_))); }
@@ -218,7 +221,8 @@ iron::Vec3 ScriptConsole::drawn_centre(const char* verb, const std::string& name
 
 void ScriptConsole::tap(const Args& a) {
   // A finger down and up at one point, through the same hit-test as a touch on the window.
-  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1])), float(parse_number(a[2])), 0)
+  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1], "x", kMaxCoordinate)),
+                                                   float(parse_number(a[2], "y", kMaxCoordinate)), 0)
                                       : drawn_centre("tap", a[1]);
   input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
   input().pointer_up("tap", screen(), at.x, at.y);
@@ -229,10 +233,8 @@ void ScriptConsole::drag(const Args& a) {
   if (!o.get<iron::Joystick>() && !o.get<iron::ScrollView>())
     throw CommandError("cannot drag " + a[1] + ": not a stick or scroll view");
   const iron::Vec3 from = drawn_centre("drag", a[1]);
-  const iron::Vec3 by(float(parse_number(a[2])), float(parse_number(a[3])), 0);
-  const double seconds = parse_number(a[4]);
-  if (seconds < 0) throw CommandError("seconds must not be negative");
-  const long count = std::lround(seconds / frame_seconds_);
+  const iron::Vec3 by(float(parse_number(a[2], "dx", kMaxCoordinate)), float(parse_number(a[3], "dy", kMaxCoordinate)), 0);
+  const long count = std::lround(parse_seconds(a[4]) / frame_seconds_);
   input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
   // The finger moves a little before each frame, so the frames see it travel evenly.
   for (long i = 1; i <= count && !finished(); ++i) {

@@ -117,6 +117,7 @@ TEST(ScriptConsole, FailingCommandsStopWithTheirLineNumber) {
            Case{"move Hero1 0 1e300 0\n", "error: 1: y must lie within ±1000000: 1e300"},
            Case{"frames 1\ndamage Hero1 -1e39\n", "error: 2: the amount must lie within ±1000000000: -1e39"},
            Case{"frames 1\ndamage Hero1 1e10\n", "error: 2: the amount must lie within ±1000000000: 1e10"},
+           Case{"tap 1e39 0\n", "error: 1: x must lie within ±1000000: 1e39"},
            Case{"set A\xff 1\n", "error: 1: a store key must be valid UTF-8: A\xff"},
            // Outside text in an error stays on its one line.
            Case{"click a\x01" "b\n", "error: 1: no active object a\\x01b\n"},
