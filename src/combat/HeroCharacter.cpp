@@ -23,14 +23,8 @@ void set_pressable(const iron::ObjRef& o, bool on) {
 
 void HeroCharacter::declare(iron::Fields<HeroCharacter>& f) {
   declare_kit_fields(f);
-  f.field("Fly_button", &HeroCharacter::Fly_button)
-      .field("Fly_buttons_Up", &HeroCharacter::Fly_buttons_Up)
-      .field("Fly_buttons_Down", &HeroCharacter::Fly_buttons_Down)
-      .field("mobile_inputs", &HeroCharacter::mobile_inputs)
-      .field("power1", &HeroCharacter::power1)
-      .field("power2", &HeroCharacter::power2)
-      .field("car_button", &HeroCharacter::car_button)
-      .field("burn_effect", &HeroCharacter::burn_effect);
+  IRON_FIELDS(f, Fly_button, Fly_buttons_Up, Fly_buttons_Down, mobile_inputs, power1, power2,
+      car_button, burn_effect);
 }
 
 void HeroCharacter::on_physics_step() {

@@ -24,22 +24,9 @@ void play(const iron::Ref<iron::Animator>& a, const char* state) {
 }  // namespace
 
 void transform_control::declare(iron::Fields<transform_control>& f) {
-  f.field("Hero_List", &transform_control::Hero_List)
-      .field("hero_camera", &transform_control::hero_camera)
-      .field("hero_input", &transform_control::hero_input)
-      .field("hero_button", &transform_control::hero_button)
-      .field("car_List", &transform_control::car_List)
-      .field("car_camera", &transform_control::car_camera)
-      .field("car_input", &transform_control::car_input)
-      .field("car_button", &transform_control::car_button)
-      .field("Fire_prefab", &transform_control::Fire_prefab)
-      .field("Fire_points", &transform_control::Fire_points)
-      .field("fire_button", &transform_control::fire_button)
-      .field("fire_sound", &transform_control::fire_sound)
-      .field("sound_of_transform", &transform_control::sound_of_transform)
-      .op("transfor_car", &transform_control::transfor_car)
-      .op("transfor_Hero", &transform_control::transfor_Hero)
-      .op("tank_shooting", &transform_control::tank_shooting);
+  IRON_FIELDS(f, Hero_List, hero_camera, hero_input, hero_button, car_List, car_camera, car_input,
+      car_button, Fire_prefab, Fire_points, fire_button, fire_sound, sound_of_transform);
+  IRON_OPS(f, transfor_car, transfor_Hero, tank_shooting);
 }
 
 void transform_control::on_first_frame() {

@@ -18,23 +18,10 @@ void show(std::initializer_list<iron::ObjRef> objects, bool on) {
 }  // namespace
 
 void Handling::declare(iron::Fields<Handling>& f) {
-  f.field("rate_exit_canvas", &Handling::rate_exit_canvas)
-      .field("exit_canvas", &Handling::exit_canvas)
-      .field("VolumeOn", &Handling::VolumeOn)
-      .field("VolumeOff", &Handling::VolumeOff)
-      .field("CP_Pannel", &Handling::CP_Pannel)
-      .field("b_g_img", &Handling::b_g_img)
-      .field("loading_img", &Handling::loading_img)
-      .field("Score", &Handling::Score);
-  f.op("play", &Handling::play)
-      .op("rate_exit", &Handling::rate_exit)
-      .op("rate_yes", &Handling::rate_yes)
-      .op("rate_no_exit", &Handling::rate_no_exit)
-      .op("exit_yes", &Handling::exit_yes)
-      .op("exit_no", &Handling::exit_no)
-      .op("moreapps", &Handling::moreapps)
-      .op("hide_CP_Pannel", &Handling::hide_CP_Pannel)
-      .op("VolumeHandler", &Handling::VolumeHandler);
+  IRON_FIELDS(f, rate_exit_canvas, exit_canvas, VolumeOn, VolumeOff, CP_Pannel, b_g_img, loading_img,
+      Score);
+  IRON_OPS(f, play, rate_exit, rate_yes, rate_no_exit, exit_yes, exit_no, moreapps, hide_CP_Pannel,
+      VolumeHandler);
 }
 
 void Handling::on_first_frame() {

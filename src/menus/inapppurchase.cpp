@@ -28,26 +28,9 @@ void show(std::initializer_list<iron::ObjRef> objects, bool on) {
 }  // namespace
 
 void inapppurchase::declare(iron::Fields<inapppurchase>& f) {
-  f.field("items", &inapppurchase::items)
-      .field("Car", &inapppurchase::Car)
-      .field("Animations", &inapppurchase::Animations)
-      .field("Prices", &inapppurchase::Prices)
-      .field("price", &inapppurchase::price)
-      .field("TotalCoins", &inapppurchase::TotalCoins)
-      .field("BuyButton", &inapppurchase::BuyButton)
-      .field("PlayButton", &inapppurchase::PlayButton)
-      .field("PlayerPreference", &inapppurchase::PlayerPreference)
-      .field("Buy_canvas", &inapppurchase::Buy_canvas)
-      .field("SceneName", &inapppurchase::SceneName)
-      .field("Lockk", &inapppurchase::Lockk);
-  f.op("NextItem", &inapppurchase::NextItem)
-      .op("PreviousItem", &inapppurchase::PreviousItem)
-      .op("Buy", &inapppurchase::Buy)
-      .op("Play", &inapppurchase::Play)
-      .op("WatchVideo", &inapppurchase::WatchVideo)
-      .op("HideBuy", &inapppurchase::HideBuy)
-      .op("Reset", &inapppurchase::Reset)
-      .op("back", &inapppurchase::back);
+  IRON_FIELDS(f, items, Car, Animations, Prices, price, TotalCoins, BuyButton, PlayButton,
+      PlayerPreference, Buy_canvas, SceneName, Lockk);
+  IRON_OPS(f, NextItem, PreviousItem, Buy, Play, WatchVideo, HideBuy, Reset, back);
 }
 
 std::string inapppurchase::key(int k) const {

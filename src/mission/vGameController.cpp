@@ -54,49 +54,12 @@ constexpr int kMissions = static_cast<int>(std::size(kChecks));
 }  // namespace
 
 void vGameController::declare(iron::Fields<vGameController>& f) {
-  f.field("Players", &vGameController::Players)
-      .field("level", &vGameController::level)
-      .field("canvas_failed", &vGameController::canvas_failed)
-      .field("canvas_MC", &vGameController::canvas_MC)
-      .field("canvas_Pause", &vGameController::canvas_Pause)
-      .field("Score", &vGameController::Score)
-      .field("Score_Gain", &vGameController::Score_Gain)
-      .field("Score_failed", &vGameController::Score_failed)
-      .field("Timer", &vGameController::Timer)
-      .field("Instruction_Pannel", &vGameController::Instruction_Pannel)
-      .field("mobile_control", &vGameController::mobile_control)
-      .field("pause_bttn", &vGameController::pause_bttn)
-      .field("car_btn", &vGameController::car_btn)
-      .field("Hero_btn", &vGameController::Hero_btn)
-      .field("Gas_btn", &vGameController::Gas_btn)
-      .field("brk_btn", &vGameController::brk_btn)
-      .field("Vehicle_canvas", &vGameController::Vehicle_canvas)
-      .field("Vehicle_camera", &vGameController::Vehicle_camera)
-      .field("particles", &vGameController::particles)
-      .field("win_sound", &vGameController::win_sound)
-      .field("fail_sound", &vGameController::fail_sound)
-      .field("MinMap", &vGameController::MinMap)
-      .field("loading_text", &vGameController::loading_text)
-      .field("loading_circle", &vGameController::loading_circle)
-      .field("timer", &vGameController::timer)
-      .field("Scorer", &vGameController::Scorer)
-      .field("setting_btn", &vGameController::setting_btn)
-      .field("health_Bar", &vGameController::health_Bar)
-      .field("health_Bar_B", &vGameController::health_Bar_B)
-      .field("profile", &vGameController::profile)
-      .field("spawnPoint", &vGameController::spawnPoint)
-      .field("playerTemplate", &vGameController::playerTemplate)
-      .field("OnReloadGame", &vGameController::OnReloadGame)
-      .field("Vol", &vGameController::Vol);
-  f.op("Continue", &vGameController::Continue)
-      .op("pause", &vGameController::pause)
-      .op("resume", &vGameController::resume)
-      .op("home", &vGameController::home)
-      .op("Restart", &vGameController::Restart)
-      .op("Next_Level", &vGameController::Next_Level)
-      .op("Rate_now", &vGameController::Rate_now)
-      .op("exit", &vGameController::exit)
-      .op("ResetScene", &vGameController::ResetScene);
+  IRON_FIELDS(f, Players, level, canvas_failed, canvas_MC, canvas_Pause, Score, Score_Gain,
+      Score_failed, Timer, Instruction_Pannel, mobile_control, pause_bttn, car_btn, Hero_btn,
+      Gas_btn, brk_btn, Vehicle_canvas, Vehicle_camera, particles, win_sound, fail_sound, MinMap,
+      loading_text, loading_circle, timer, Scorer, setting_btn, health_Bar, health_Bar_B, profile,
+      spawnPoint, playerTemplate, OnReloadGame, Vol);
+  IRON_OPS(f, Continue, pause, resume, home, Restart, Next_Level, Rate_now, exit, ResetScene);
 }
 
 void vGameController::on_first_frame() {

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void CP_checker::declare(iron::Fields<CP_checker>& f) { f.field("CP", &CP_checker::CP); }
+void CP_checker::declare(iron::Fields<CP_checker>& f) { IRON_FIELDS(f, CP); }
 
 void CP_checker::on_first_frame() {
   if (CallForData::Fetched) promo::set_active(CP, true);

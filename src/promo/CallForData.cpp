@@ -6,11 +6,8 @@
 namespace game {
 
 void CallForData::declare(iron::Fields<CallForData>& f) {
-  f.field("CurrentAppPackageName", &CallForData::CurrentAppPackageName)
-      .field("CPShort", &CallForData::CPShort)
-      .field("CrossPromotionScroller", &CallForData::CrossPromotionScroller)
-      .field("JSONHandler", &CallForData::JSONHandler)
-      .op("hidePanel", &CallForData::hidePanel);
+  IRON_FIELDS(f, CurrentAppPackageName, CPShort, CrossPromotionScroller, JSONHandler);
+  IRON_OPS(f, hidePanel);
 }
 
 void CallForData::on_first_frame() {

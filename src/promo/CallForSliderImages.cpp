@@ -7,9 +7,7 @@
 namespace game {
 
 void CallForSliderImages::declare(iron::Fields<CallForSliderImages>& f) {
-  f.field("CurrentAppPackageName", &CallForSliderImages::CurrentAppPackageName)
-      .field("CrossPromotionSlider", &CallForSliderImages::CrossPromotionSlider)
-      .field("JsonHandlerScript", &CallForSliderImages::JsonHandlerScript);
+  IRON_FIELDS(f, CurrentAppPackageName, CrossPromotionSlider, JsonHandlerScript);
 }
 
 void CallForSliderImages::on_first_frame() {

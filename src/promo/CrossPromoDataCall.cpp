@@ -6,10 +6,7 @@
 namespace game {
 
 void CrossPromoDataCall::declare(iron::Fields<CrossPromoDataCall>& f) {
-  f.field("CurrentAppPackageName", &CrossPromoDataCall::CurrentAppPackageName)
-      .field("CPShort", &CrossPromoDataCall::CPShort)
-      .field("CrossPromotionScroller", &CrossPromoDataCall::CrossPromotionScroller)
-      .field("JSONHandler", &CrossPromoDataCall::JSONHandler);
+  IRON_FIELDS(f, CurrentAppPackageName, CPShort, CrossPromotionScroller, JSONHandler);
 }
 
 void CrossPromoDataCall::on_first_frame() {

@@ -7,14 +7,8 @@
 namespace game {
 
 void Tiv_Ads::declare(iron::Fields<Tiv_Ads>& f) {
-  f.field("count", &Tiv_Ads::count)
-      .field("MainImage", &Tiv_Ads::MainImage)
-      .field("Name", &Tiv_Ads::Name)
-      .field("interstitialPanel", &Tiv_Ads::interstitialPanel)
-      .field("CrossButton", &Tiv_Ads::CrossButton)
-      .op("ShowInterstitial", &Tiv_Ads::ShowInterstitial)
-      .op("InstallNow", &Tiv_Ads::InstallNow)
-      .op("Cross", &Tiv_Ads::Cross);
+  IRON_FIELDS(f, count, MainImage, Name, interstitialPanel, CrossButton);
+  IRON_OPS(f, ShowInterstitial, InstallNow, Cross);
 }
 
 void Tiv_Ads::ShowInterstitial() {
