@@ -3,23 +3,9 @@
 #include "mission/vGameController.h"
 #include "pickups/Increase_Health.h"
 #include "platform/scene_object.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
-
-namespace {
-void set_active(const iron::ObjRef& o, bool on) {
-  if (o) o->set_active(on);
-}
-void show_image(const iron::ObjRef& o, bool on) {
-  if (!o) return;
-  if (auto* image = o->get<iron::Image>()) image->set_enabled(on);
-}
-void set_pressable(const iron::ObjRef& o, bool on) {
-  if (!o) return;
-  if (auto* button = o->get<iron::Button>()) button->pressable = on;
-}
-}  // namespace
 
 void HeroCharacter::declare(iron::Fields<HeroCharacter>& f) {
   declare_kit_fields(f);
@@ -41,23 +27,18 @@ void HeroCharacter::on_frame() {
 }
 
 void HeroCharacter::gate_buttons() {
-  set_active(burn_effect, sprinting());
+  iron::set_shown(burn_effect, sprinting());
   if (grounded()) {
-    show_image(Fly_buttons_Up, false);
-    show_image(Fly_buttons_Down, false);
-    show_image(Fly_button, false);
+    iron::set_image_shown({Fly_buttons_Up, Fly_buttons_Down, Fly_button}, false);
     // Once the mission is won the result screen owns the screen; the ground controls stay away.
-    if (!vGameController::Mission) set_active(mobile_inputs, true);
-    for (auto* b : {&car_button, &power1, &power2}) set_pressable(*b, true);
+    if (!vGameController::Mission) iron::set_shown(mobile_inputs, true);
+    iron::set_pressable({car_button, power1, power2}, true);
   } else {
-    for (auto* b : {&car_button, &power1, &power2}) set_pressable(*b, false);
-    set_active(mobile_inputs, false);
-    show_image(Fly_button, true);
+    iron::set_pressable({car_button, power1, power2}, false);
+    iron::set_shown(mobile_inputs, false);
+    iron::set_image_shown({Fly_button}, true);
     // Leaving flight in mid-air keeps the up and down images as they were until landing.
-    if (flying()) {
-      show_image(Fly_buttons_Up, true);
-      show_image(Fly_buttons_Down, true);
-    }
+    if (flying()) iron::set_image_shown({Fly_buttons_Up, Fly_buttons_Down}, true);
   }
 }
 

@@ -2,18 +2,13 @@
 
 #include "combat/per_hero.h"
 #include "platform/scene.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
 
 namespace {
-void set_active(const iron::ObjRef& o, bool on) {
-  if (o) o->set_active(on);
-}
 void show_joysticks(iron::Scene& scene, bool on) {
-  for (const char* tag : {"joy1", "joy2"})
-    if (auto* o = scene.find_with_tag(tag))
-      if (auto* image = o->get<iron::Image>()) image->set_enabled(on);
+  for (const char* tag : {"joy1", "joy2"}) iron::set_image_shown(scene.find_with_tag(tag), on);
 }
 void play(const iron::Ref<iron::SoundSource>& s) {
   if (s) s->play();
@@ -37,7 +32,7 @@ void transform_control::on_first_frame() {
     if (auto* a = hero->get_in_children<iron::Animator>(true)) anim = a->ref<iron::Animator>();
   start_sequence(get_things());
   Fire_point = entry_for(Fire_points, index);
-  set_active(fire_button, bool(Fire_point));
+  iron::set_shown(fire_button, bool(Fire_point));
 }
 
 iron::Sequence transform_control::get_things() {
@@ -46,20 +41,20 @@ iron::Sequence transform_control::get_things() {
 }
 
 void transform_control::transfor_car() {
-  set_active(car_button, false);
+  iron::set_shown(car_button, false);
   play(sound_of_transform);
   play(anim, "Giant2HandSlamSwing");
-  set_active(hero_input, false);
+  iron::set_shown(hero_input, false);
   show_joysticks(scene(), false);
   start_sequence(transfor_car_set());
 }
 
 iron::Sequence transform_control::transfor_car_set() {
   co_await iron::wait_seconds(kSwitchSeconds);
-  set_active(hero_button, true);
-  set_active(hero_camera, false);
-  set_active(car_camera, true);
-  set_active(car, true);
+  iron::set_shown(hero_button, true);
+  iron::set_shown(hero_camera, false);
+  iron::set_shown(car_camera, true);
+  iron::set_shown(car, true);
   if (car && hero_car_position) {
     car->set_position(hero_car_position->position());
     car->set_rotation(hero_car_position->rotation());
@@ -68,25 +63,25 @@ iron::Sequence transform_control::transfor_car_set() {
     hero->set_position(iron::Vec3(0.0f));
     hero->set_active(false);
   }
-  set_active(car_input, true);
+  iron::set_shown(car_input, true);
 }
 
 void transform_control::transfor_Hero() {
-  set_active(hero_button, false);
-  set_active(hero, true);
+  iron::set_shown(hero_button, false);
+  iron::set_shown(hero, true);
   if (hero && car) {
     hero->set_position(car->position());
     hero->set_rotation(car->rotation());
   }
-  set_active(car, false);
+  iron::set_shown(car, false);
   play(sound_of_transform);
   play(anim, "Giant2HandGrab");
   show_joysticks(scene(), true);
-  set_active(hero_input, true);
-  set_active(hero_camera, true);
-  set_active(car_input, false);
-  set_active(car_camera, false);
-  set_active(car_button, true);
+  iron::set_shown(hero_input, true);
+  iron::set_shown(hero_camera, true);
+  iron::set_shown(car_input, false);
+  iron::set_shown(car_camera, false);
+  iron::set_shown(car_button, true);
 }
 
 void transform_control::tank_shooting() {
