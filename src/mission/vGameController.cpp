@@ -54,37 +54,37 @@ void vGameController::declare(iron::Fields<vGameController>& f) {
 
 void vGameController::on_first_frame() {
   iron::SettingsStore& store = runtime().store();
-  // 1. The music waits for the instruction panel to close.
+  // The music waits for the instruction panel to close.
   if (iron::SceneObject* music = scene().find_with_tag("BG_Sound")) {
     background_sound = music->ref();
     if (auto* sound = music->get<iron::SoundSource>()) sound->stop();
   }
-  // 2. `time_run` is left as the previous attempt had it.
+  // A fresh attempt: no kills, no win, no key. `time_run` is left as the previous attempt had it.
   EnemyCharacter::kill = 0;
   failed = false;
   Mission = false;
   key = false;
-  // 3.-5.
+  // The chosen hero, with the pause and car buttons hidden until the briefing is closed.
   iron::set_shown({pause_bttn, car_btn}, false);
   activate_at(Players, store.get_int("CurrentItemInPlay", 0));
   EnemyCharacter::enemyscore = 0;
-  // 6. Its level_setting starts in this same first-frame pass, so the target and the time are
+  // The chosen mission. Its level_setting starts in this same first-frame pass, so the target and the time are
   // published before the first after-frame pass reads them.
   activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
-  // 7.-9.
+  // The coin balance and the briefing, with the play controls hidden behind it.
   set_number(Score, store.get_int("Score", 0));
   iron::set_shown({Instruction_Pannel}, true);
   iron::set_shown({mobile_control}, false);
   show_joysticks(false);
-  // 10.
+  // The hero the scene already holds, and its animation controller.
   if (iron::SceneObject* hero = scene().find_with_tag("Player")) {
     player22 = hero->ref();
     if (auto* animator = hero->get_in_children<iron::Animator>(true)) anim = animator->ref<iron::Animator>();
   }
-  // 11. The subscription ends with this object.
+  // After a scene load a hero that did not survive is replaced; the subscription ends with this object.
   runtime().scene_loaded().connect(object().token(),
                                    [this](const std::string& name) { OnLevelFinishedLoading(name); });
-  // 12.
+  // Watch that hero's death, or spawn one when the scene has none.
   attach_hero();
 }
 
@@ -103,22 +103,22 @@ void vGameController::watch(kit::HeroController& hero) {
 }
 
 void vGameController::on_after_frame() {
-  // 1. The text shows the time as it stood before this frame's count-down.
+  // The timer text shows the time as it stood before this frame's count-down.
   const std::string shown = convertToHHMMSS(level_setting::missiontime);
   if (Timer) Timer->text = shown;
-  // 2.
+  // Time is up: the attempt fails once.
   if (level_setting::missiontime <= 0 && !failed) {
     failed = true;
     if (Timer) Timer->text = "00:00";
     start_sequence(dead(0.0f));
   }
-  // 3.
+  // The health bar follows the hero until the attempt fails.
   if (!failed && health_Bar && player22)
     if (auto* hero = player22->get<kit::HeroController>()) health_Bar->set_fill(hero->health / kHealthBarFull);
-  // 4.
+  // The music follows the volume slider.
   if (background_sound && Vol)
     if (auto* music = background_sound->get<iron::SoundSource>()) music->set_volume(Vol->value());
-  // 5. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
+  // The current mission's objective check. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
   const int mission = runtime().store().get_int("CurrentLevel", 1);
   if (mission >= 1 && mission <= kMissions) (this->*kChecks[mission - 1])();
 }
