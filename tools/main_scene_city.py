@@ -130,7 +130,8 @@ def templates():
     def thrown(n):
         return {"tag": "E_Plane", "components": [
             {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
-            # Light enough for the fixed throwing force to send it some 10 m.
+            # Light enough that the fixed throw sends it off at 10 m/s; from the low generate_car
+            # point it skims into an enemy 6 m ahead and tumbles on into one 20 m ahead.
             {"type": "RigidBody", "mass": 4, "gravity": False}], "children": wheels()}
     out = {f"Car{n}": thrown(n) for n in range(1, 8)}
     shot = lambda steer: {"tag": "E_Plane", "components": [
@@ -181,7 +182,8 @@ def wire_hero(h, i):
     h["components"].append({"type": "Pick_Bonus", "BonusImage": "Canvas/BonusImage"})
     h["children"] += [
         {"name": "car_position", "tag": "car_position", "position": [0, 0.5, 0]},
-        {"name": "generate_car", "tag": "generate_car", "position": [0, 5, 3]},
+        # Just above an enemy's head in front of the hero: thrown from higher it sailed over the near ones.
+        {"name": "generate_car", "tag": "generate_car", "position": [0, 2, 3.5]},
         {"name": "particle_Obj_1", "tag": "particle_Obj_1", "position": [0, 0.1, 3]},
         {"name": "particle_Obj_2", "tag": "particle_Obj_2", "position": [0, 2.5, 1.5]},
         {"name": "paticle_location", "tag": "paticle_location", "position": [0, 2.5, 1.5]},
