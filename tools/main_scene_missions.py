@@ -46,9 +46,10 @@ def kind_stats(n):
 
 
 def mission_time(n):
-    """Seconds allowed: generous at first, tight by the last missions."""
-    return [90, 110, 110, 130, 130, 150, 160, 160, 170, 180,
-            190, 190, 200, 210, 210, 220, 220, 230, 230, 240][n - 1]
+    """Seconds allowed. Set from the autopilot's plays: some five times what it needs in mission 1,
+    down to twice in mission 20, so the clock matters more as the missions go on."""
+    return [50, 150, 40, 50, 70, 60, 220, 100, 140, 140,
+            110, 140, 200, 170, 160, 180, 150, 140, 120, 170][n - 1]
 
 
 def kill_target(n):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kits/character/hero_controller.h"
 #include "mission/level_setting.h"
@@ -247,6 +248,11 @@ iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target
 }
 
 void Autopilot::walk_to(const Seen& seen, iron::Vec3 target, bool sprint) {
+  // Pushing on without getting anywhere: something low is in the way, hop over it.
+  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && seen.now - last_hop_ > 1.5) {
+    last_hop_ = seen.now;
+    tap("Jump");
+  }
   const iron::Vec3 next = route(seen, seen.at, target);
   iron::Vec3 d{next.x - seen.at.x, 0, next.z - seen.at.z};
   const float length = glm::length(d);
@@ -266,29 +272,31 @@ void Autopilot::walk_to(const Seen& seen, iron::Vec3 target, bool sprint) {
 }
 
 void Autopilot::fly_to(const Seen& seen, iron::Vec3 target) {
-  const bool flying = shown("FlyUp");
-  const float rise = target.y + 2.5f - seen.at.y;
+  // Land beside what is up there, not on it.
+  iron::Vec3 side{seen.at.x - target.x, 0, seen.at.z - target.z};
+  if (glm::length(side) > 1e-3f) target += glm::normalize(side) * 2.0f;
   const float away = flat_distance(seen.at, target);
+  const bool over = away < 2.5f;
   if (seen.mode == Mode::kFoot) {
     tap("Jump");
     stick("joy1", 0, 0);
     return;
   }
-  if (!flying) {
-    // Off the ground the flight button comes up; take off near the top of the jump. Once over the
-    // goal, let the hero drop on it.
-    if ((away > 2.0f || rise > 0) && climb_ < 2.0f) tap("Fly");
+  if (!shown("FlyUp")) {
+    // Off the ground the flight button comes up: take off near the top of the jump. Over the
+    // goal with flight off, the hero falls the last metre onto it.
+    if (!(over && seen.at.y > target.y - 0.3f) && climb_ < 2.0f) tap("Fly");
     return;
   }
-  hold("FlyUp", rise > 0);
-  if (rise > 1.0f && away > 4.0f && seen.at.y < target.y + 1.0f) {
-    stick("joy1", 0, 0);  // climb clear of the walls before crossing over them
-    return;
-  }
-  if (away < 1.5f && rise <= 0) {
+  hold("FlyUp", seen.at.y < target.y + 2.2f);
+  if (over && seen.at.y > target.y - 0.3f) {
     stick("joy1", 0, 0);
     hold("FlyUp", false);
-    tap("Fly");  // flight off: the hero falls the last metres onto the roof
+    tap("Fly");
+    return;
+  }
+  if (seen.at.y < target.y + 1.5f && !over) {
+    stick("joy1", 0, 0);  // climb clear of the walls before crossing over them
     return;
   }
   walk_to(seen, target, false);
@@ -342,6 +350,10 @@ void Autopilot::before_frame() {
   last_at_ = seen.at;
   last_seen_ = seen.now;
   decide(seen);
+  if (std::getenv("AP_TRACE") && int(seen.now * 30) % 30 == 0)
+    std::fprintf(stderr, "t=%.1f at=%.1f,%.1f,%.1f mode=%d hp=%.0f k=%d/%d enemies=%zu speed=%.1f held=%zu sticks=%zu\n",
+                 seen.now, seen.at.x, seen.at.y, seen.at.z, int(seen.mode), seen.health, seen.kills, seen.target,
+                 seen.enemies.size(), speed_, held_.size(), sticks_.size());
   last_decided_ = seen.now;
 }
 

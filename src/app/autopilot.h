@@ -75,6 +75,7 @@ class Autopilot {
   double last_decided_ = 0.0;
   float stuck_for_ = 0.0f;   // seconds the car has stood still
   double walk_until_ = 0.0;  // game time before which the car is not taken again
+  double last_hop_ = 0.0;    // game time of the last jump over something in the way
   iron::Vec3 last_at_{0.0f};
   double last_seen_ = 0.0;
 };

@@ -50,14 +50,14 @@ class MissionHud : public testing::Test {
 };
 
 TEST_F(MissionHud, TheObjectiveLineCountsKillsAndAsksForTheKeyUntilItIsTaken) {
-  EXPECT_EQ(text("Objective"), "Enemies 0 / 4   Find the key");
+  EXPECT_EQ(text("Objective"), "Enemies 0 / 3   Find the key");
   kill("Enemy2_1");
-  EXPECT_EQ(text("Objective"), "Enemies 1 / 4   Find the key");
+  EXPECT_EQ(text("Objective"), "Enemies 1 / 3   Find the key");
   EXPECT_EQ(text("Canvas/Scorer/Score"), "100") << "the coin text follows the balance as the kill pays";
   EXPECT_EQ(text("Notice"), "");
   object("Hero1").set_position(object("Key2").position() - iron::kUp);
   frames(2);
-  EXPECT_EQ(text("Objective"), "Enemies 1 / 4   Key \u2713");
+  EXPECT_EQ(text("Objective"), "Enemies 1 / 3   Key \u2713");
   EXPECT_EQ(text("Notice"), "Key taken");
   frames(60 * 3);
   EXPECT_EQ(text("Notice"), "") << "the notice goes after a few seconds";

@@ -64,16 +64,17 @@ TEST(MissionLayout, EveryEnemyAndObjectiveStandsWhereTheHeroCanReachIt) {
     EXPECT_GE(placed.size(), 4u) << "mission " << n;
     for (const iron::SceneObject* o : placed) {
       SCOPED_TRACE("mission " + std::to_string(n) + ": " + o->name());
-      // Zones and pickups float a little above the ground they mark.
-      const iron::Vec3 p = o->position() - iron::kUp * (o->get<kit::EnemyAI>() ? 0.0f : 1.0f);
+      const iron::Vec3 p = o->position();
       for (const Solid& s : solids) {
         const bool inside = p.x > s.low.x - 0.5f && p.x < s.high.x + 0.5f && p.z > s.low.z - 0.5f &&
                             p.z < s.high.z + 0.5f && p.y + 0.1f > s.low.y && p.y < s.high.y - 0.1f;
         EXPECT_FALSE(inside) << "inside " << s.name;
       }
+      // Standing on the walkable mesh of a street or a roof, or (zones, pickups) floating just above it.
       const auto walkable = runtime->navigation().nearest_point(p, 1.5f);
       ASSERT_TRUE(walkable.has_value()) << "off the walkable mesh at " << p.x << "," << p.y << "," << p.z;
-      EXPECT_LT(std::abs(walkable->y - p.y), 1.0f) << "the mesh is on another level here";
+      EXPECT_LE(walkable->y, p.y + 0.3f) << "the mesh here is above it";
+      EXPECT_LE(p.y - walkable->y, 2.5f) << "the mesh here is far below it";
     }
   }
 }

@@ -154,7 +154,7 @@ show health_Bar
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto shows = run.lines("show ");
   ASSERT_EQ(shows.size(), 6u);
-  EXPECT_EQ(shows[0].rfind("show Timer active=1 text=\"01:30\" pos=", 0), 0u) << shows[0];
+  EXPECT_EQ(shows[0].rfind("show Timer active=1 text=\"00:50\" pos=", 0), 0u) << shows[0];
   EXPECT_EQ(shows[1].rfind("show Canvas/profile/health_Bar active=1 image=1 fill=1 pos=", 0), 0u) << shows[1];
   EXPECT_EQ(shows[2].rfind("show Continue active=1 ", 0), 0u) << shows[2];
   EXPECT_NE(shows[2].find(" image=1 fill=1 pressable=1 pos="), std::string::npos) << shows[2];
