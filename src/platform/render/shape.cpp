@@ -17,7 +17,8 @@ void Shape::declare(Fields<Shape>& f) {
       .field("colour", &Shape::colour)
       .field("size", &Shape::size)
       .field("offset", &Shape::offset)
-      .field("texture", &Shape::texture);
+      .field("texture", &Shape::texture)
+      .field("glow", &Shape::glow);
 }
 IRON_COMPONENT(Shape);
 
