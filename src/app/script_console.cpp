@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -82,7 +83,10 @@ std::string format_number(double value) {
 
 ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps)
     : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps) {
-  runtime_.scene_loaded().connect(token_, [this](const std::string& name) { out_ << "load: " << name << '\n'; });
+  runtime_.scene_loaded().connect(token_, [this](const std::string& name) {
+    input_.release_all();
+    out_ << "load: " << name << '\n';
+  });
 }
 
 bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
@@ -123,6 +127,10 @@ void ScriptConsole::execute(const std::string& line) {
       {"run", 1, "run <seconds>", &ScriptConsole::run},
       {"frames", 1, "frames <n>", &ScriptConsole::frames},
       {"click", 1, "click <name>", &ScriptConsole::click},
+      {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+      {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+      {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag},
+      {"visible", 1, "visible <name>", &ScriptConsole::visible},
       {"slide", 2, "slide <name> <value>", &ScriptConsole::slide},
       {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move},
       {"damage", 2, "damage <name> <amount>", &ScriptConsole::damage},
@@ -144,13 +152,16 @@ void ScriptConsole::execute(const std::string& line) {
   };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
+  const Command* named = nullptr;
   for (const Command& c : kCommands) {
     if (a[0] != c.name) continue;
-    expect_args(a, c.arguments, c.usage);
+    named = &c;
+    if (a.size() != c.arguments + 1) continue;  // a command may take more than one form
     (this->*c.run)(a);
     return;
   }
-  throw CommandError("unknown command " + a[0]);
+  if (!named) throw CommandError("unknown command " + a[0]);
+  expect_args(a, named->arguments, named->usage);
 }
 
 void ScriptConsole::run(const Args& a) {
@@ -181,6 +192,53 @@ void ScriptConsole::click(const Args& a) {
   auto* button = find_active(a[1]).get<iron::Button>();
   if (!button) throw CommandError(a[1] + " is not a button");
   if (!button->press()) throw CommandError(a[1] + " is not pressable");
+}
+
+iron::UiScreen ScriptConsole::screen() const {
+  return window_ ? window_->ui_screen() : iron::ui_screen(int(iron::kReferenceWidth), int(iron::kReferenceHeight));
+}
+
+iron::Vec3 ScriptConsole::drawn_centre(const char* verb, const std::string& name) {
+  const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(name));
+  if (!sight.drawn) throw CommandError(std::string("cannot ") + verb + " " + name + ": " + sight.reason);
+  return {sight.box.x + sight.box.w / 2, sight.box.y + sight.box.h / 2, 0};
+}
+
+void ScriptConsole::tap(const Args& a) {
+  // A finger down and up at one point, through the same hit-test as a touch on the window.
+  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1])), float(parse_number(a[2])), 0)
+                                      : drawn_centre("tap", a[1]);
+  input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
+  input().pointer_up("tap", screen(), at.x, at.y);
+}
+
+void ScriptConsole::drag(const Args& a) {
+  iron::SceneObject& o = find_preferring_active(a[1]);
+  if (!o.get<iron::Joystick>() && !o.get<iron::ScrollView>())
+    throw CommandError("cannot drag " + a[1] + ": not a stick or scroll view");
+  const iron::Vec3 from = drawn_centre("drag", a[1]);
+  const iron::Vec3 by(float(parse_number(a[2])), float(parse_number(a[3])), 0);
+  const double seconds = parse_number(a[4]);
+  if (seconds < 0) throw CommandError("seconds must not be negative");
+  const long count = std::lround(seconds / frame_seconds_);
+  input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
+  // The finger moves a little before each frame, so the frames see it travel evenly.
+  for (long i = 1; i <= count && !finished(); ++i) {
+    const iron::Vec3 at = from + by * (float(i) / float(count));
+    input().pointer_move("drag", screen(), at.x, at.y);
+    run_frames(1);
+  }
+  const iron::Vec3 to = from + by;
+  input().pointer_move("drag", screen(), to.x, to.y);
+  input().pointer_up("drag", screen(), to.x, to.y);
+}
+
+void ScriptConsole::visible(const Args& a) {
+  const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(a[1]));
+  const iron::UiBox& b = sight.box;
+  out_ << "visible " << a[1] << " drawn=" << sight.drawn << " rect=" << std::lround(b.x) << "," << std::lround(b.y)
+       << "," << std::lround(b.w) << "," << std::lround(b.h)
+       << " covered=" << (sight.covered_by ? sight.covered_by->name() : "-") << '\n';
 }
 
 void ScriptConsole::slide(const Args& a) {

@@ -55,6 +55,8 @@ class WindowGame final : public ConsoleWindow {
     return sum / double(frames_.size());
   }
   int draw_calls() const override { return renderer_.draw_calls(); }
+  iron::UiScreen ui_screen() const override { return iron::ui_screen(window_.width(), window_.height()); }
+  iron::UiInput& ui_input() override { return input_; }
 
  private:
   struct FrameTime {
@@ -70,7 +72,7 @@ class WindowGame final : public ConsoleWindow {
   }
 
   void handle_input() {
-    const iron::UiScreen screen = iron::ui_screen(window_.width(), window_.height());
+    const iron::UiScreen screen = ui_screen();
     for (const auto& e : window_.poll())
       if (!input_.apply(runtime_.scene(), keys_, screen, e) && e.kind == iron::InputEvent::Kind::kQuit)
         runtime_.quit();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 #include "support/test_game.h"
@@ -248,10 +249,11 @@ TEST_F(UiInputTest, WindowEventsArriveInPixelsAndLosingFocusPausesLikeThePauseBu
 
 namespace {
 
-// A list 300 × 200 at (100, 100) over content 600 tall; its third row is below the fold.
+// A list 300 × 200 at (100, 100), tinted so a finger can find it, over content 600 tall; its third
+// row is below the fold.
 const char* kList = R"({"objects": [
   {"name": "List", "components": [
-     {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0},
+     {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0.3},
      {"type": "ScrollView", "content": "List/Content", "viewportHeight": 200, "contentHeight": 600}],
    "children": [{"name": "Content", "components": [
        {"type": "UiRect", "anchor": "top_left", "width": 300, "height": 600, "opacity": 0}],

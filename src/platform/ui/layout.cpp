@@ -110,14 +110,4 @@ std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
   return order;
 }
 
-SceneObject* ui_pointer_target(const Scene& scene, const UiScreen& screen, float x, float y) {
-  const auto order = ui_draw_order(scene);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    SceneObject& o = **it;
-    if (!takes_pointer(o)) continue;
-    if (ui_box(o, screen).contains(x, y) && ui_clip(o, screen).contains(x, y)) return &o;
-  }
-  return nullptr;
-}
-
 }  // namespace iron
