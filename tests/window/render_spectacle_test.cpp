@@ -173,7 +173,7 @@ TEST_F(Spectacle, APunchThrowsSparksAtTheEnemyItHits) {
   };
   const float health = enemy->get<kit::EnemyAI>()->health;
   const int before = sparks(screen_.draw(scene()));
-  ASSERT_TRUE(scene().find("Canvas/robot_controls/mobile_control/Attack")->get<iron::Button>()->press());
+  ASSERT_TRUE(scene().find("Attack")->get<iron::Button>()->press());
   frames(3);
   ASSERT_LT(enemy->get<kit::EnemyAI>()->health, health) << "the punch landed";
   EXPECT_GT(sparks(screen_.draw(scene())), before + 20);
