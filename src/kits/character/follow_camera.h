@@ -27,14 +27,10 @@ class FollowCamera : public iron::Component {
 
   template <class C>
   static void declare_kit_fields(iron::Fields<C>& f) {
-    f.field("target", &FollowCamera::target)
-        .field("distance", &FollowCamera::distance)
-        .field("height", &FollowCamera::height)
+    IRON_FIELDS(f, target, distance, height, shoulder, rise)
         .field("turnSpeed", &FollowCamera::turn_speed)
-        .field("shoulder", &FollowCamera::shoulder)
         .field("crowdRadius", &FollowCamera::crowd_radius)
         .field("pullBack", &FollowCamera::pull_back)
-        .field("rise", &FollowCamera::rise)
         .field("lookStick", &FollowCamera::look_stick);
   }
   static void declare(iron::Fields<FollowCamera>& f) { declare_kit_fields(f); }

@@ -98,8 +98,7 @@ float limb_fold(Limb limb, float amount) {
 }
 
 void PosedPart::declare(Fields<PosedPart>& f) {
-  f.field("limb", &PosedPart::limb)
-      .field("pivot", &PosedPart::pivot)
+  IRON_FIELDS(f, limb, pivot)
       .field("foldPosition", &PosedPart::fold_position)
       .field("foldRotation", &PosedPart::fold_rotation)
       .field("foldScale", &PosedPart::fold_scale);

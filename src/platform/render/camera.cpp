@@ -9,11 +9,7 @@
 namespace iron {
 
 void Camera::declare(Fields<Camera>& f) {
-  f.field("fov", &Camera::fov)
-      .field("near", &Camera::near)
-      .field("far", &Camera::far)
-      .field("priority", &Camera::priority)
-      .field("blendIn", &Camera::blend_in);
+  IRON_FIELDS(f, fov, near, far, priority).field("blendIn", &Camera::blend_in);
 }
 
 void Camera::shake(float strength) {
