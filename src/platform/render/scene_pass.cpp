@@ -337,13 +337,14 @@ void ScenePass::bind_instances(const Mesh& mesh, std::size_t first) const {
                           reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
 }
 
-int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const {
+int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) {
   int calls = 0;
   for (auto& b : batches) {
     const Mesh& mesh = meshes_[int(b.kind)];
     bind_instances(mesh, b.first);
     if (programs_by_pattern) glUseProgram(programs_by_pattern[b.pattern]);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    triangles_ += std::size_t(mesh.index_count / 3) * b.count;
     ++calls;
   }
   glBindVertexArray(0);
@@ -360,6 +361,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   };
   shapes_drawn_ = 0;
+  triangles_ = 0;
   const Camera* camera = active_camera(scene);
   if (!camera) {
     clear();
@@ -461,6 +463,43 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   return calls;
+}
+
+void ScenePass::draw_reference(std::size_t triangles, int width, int height) {
+  // Boxes in a square grid that just fills the view once, lit plainly: every triangle of the
+  // frame in one call, with no sorting, culling, patterns, shadows or state changes between.
+  const Mesh& box = meshes_[int(ShapeKind::kBox)];
+  const std::size_t boxes = std::max<std::size_t>(1, triangles / std::size_t(box.index_count / 3));
+  const int side = int(std::ceil(std::sqrt(double(boxes))));
+  std::vector<Instance> grid(boxes);
+  const float cell = 2.0f / float(side);
+  for (std::size_t i = 0; i < boxes; ++i) {
+    const glm::mat4 m = glm::scale(
+        glm::translate(glm::mat4(1.0f), Vec3(-1 + cell * (float(i % side) + 0.5f), -1 + cell * (float(i / side) + 0.5f), 0)),
+        Vec3(cell, cell, cell * 0.01f));
+    std::memcpy(grid[i].model, glm::value_ptr(m), sizeof grid[i].model);
+    const float colour[4] = {0.6f, 0.6f, 0.6f, 0.0f};
+    std::memcpy(grid[i].colour, colour, sizeof colour);
+  }
+  glViewport(0, 0, width, height);
+  glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(Instance)), grid.data(), GL_STREAM_DRAW);
+  const GLuint p = lit_programs_[0];
+  glUseProgram(p);
+  // Clip space is the grid's own space, looked at straight on.
+  const glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform3f(glGetUniformLocation(p, "u_sun_direction"), 0, 0, 1);
+  glUniform3f(glGetUniformLocation(p, "u_sun_colour"), 0.7f, 0.7f, 0.7f);
+  glUniform3f(glGetUniformLocation(p, "u_ambient"), 0.3f, 0.3f, 0.3f);
+  glUniform2f(glGetUniformLocation(p, "u_fog"), 0, 0);
+  bind_instances(box, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, box.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(boxes));
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace iron

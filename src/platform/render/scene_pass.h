@@ -29,6 +29,10 @@ class ScenePass {
   int draw(const Scene& scene, int width, int height);
   /// Shapes drawn into the player's view in the last frame.
   int shapes_drawn() const { return shapes_drawn_; }
+  /// Triangles sent to the GPU in the last frame, shadow pass included.
+  std::size_t triangles() const { return triangles_; }
+  /// The floor a frame is measured against: `triangles` in one instanced draw filling the view.
+  void draw_reference(std::size_t triangles, int width, int height);
 
  private:
   struct Mesh {
@@ -71,7 +75,7 @@ class ScenePass {
   void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
   /// Draws with the current program, or with the one for each batch's pattern.
-  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const;
+  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern);
 
   static constexpr int kPatternCount = 5;  // plain and the four procedural textures
 
@@ -104,6 +108,7 @@ class ScenePass {
   };
   std::optional<Blend> blend_;
   int shapes_drawn_ = 0;
+  std::size_t triangles_ = 0;
   std::vector<Item> items_;
   std::vector<Visible> visible_;
   std::vector<Instance> instances_;  // the view's batches first, then the shadow casters'
