@@ -130,11 +130,12 @@ def car_parts(kind):
         wheels = [(1.05, 1.7, 0.95, 0.4), (1.05, -0.9, 0.95, 0.4), (1.05, -2.0, 0.95, 0.4)]
     else:  # tank: hull, tracks, turret and gun
         parts = [("body", "box", b, [0, -0.1, 0], [2.2, 0.7, 4.6]),
-                 ("cabin", "box", t, [0, 0.75, -0.2], [1.5, 0.7, 1.8]),
-                 ("nose", "cylinder", DARK, [0, 1.0, 1.6], [0.25, 2.2, 0.25], [90, 0, 0]),
+                 # The turret on the hull and the gun ending at the muzzle the shots leave from.
+                 ("cabin", "box", t, [0, 0.5, -0.2], [1.5, 0.6, 1.8]),
+                 ("nose", "cylinder", DARK, [0, 0.6, 1.7], [0.25, 2.2, 0.25], [90, 0, 0]),
                  ("wheel_l", "box", TYRE, [-1.05, -0.35, 0], [0.5, 0.7, 4.8]),
                  ("wheel_r", "box", TYRE, [1.05, -0.35, 0], [0.5, 0.7, 4.8]),
-                 ("roof", "box", t, [0, 1.2, -0.6], [0.5, 0.2, 0.5])]
+                 ("roof", "box", t, [0, 0.88, -0.6], [0.5, 0.15, 0.5])]
         wheels = []
     out = [tuple(p) + (None,) * (7 - len(p)) for p in parts]
     for x, z, dia, width in wheels:
