@@ -15,6 +15,7 @@ HEROES = 9
 MISSIONS = missions.MISSIONS
 HERO_STATES = ["idle", "walk", "run", "fly", "attack", "hit", "death", "Victory11", "Giant2HandSlamSwing",
                "Giant2HandGrab", "SpecialAttackPower", "KB_Projectile_3"]
+# The kinds of enemy robot a mission's enemies take in turn unless a mission picks them.
 ENEMY_STATES = ["idle", "walk", "run", "attack", "hit", "death"]
 # Missions whose story interrupts play at a kill count and brings in a wave of extra enemies.
 STORY_MISSIONS = {
