@@ -20,8 +20,8 @@ CALL_IN_MISSIONS = {3, 6, 11}
 
 # The crossing each mission starts at, in mission order: spread over the map so that two missions
 # in a row never share a district.
-STARTS = [(0, -100), (-100, 0), (50, 50), (-50, -100), (100, 0), (0, 50), (-100, -100), (50, -50),
-          (-50, 50), (100, -100), (0, 0), (-100, 50), (50, -100), (-50, 0), (100, 50), (-50, -50),
+STARTS = [(0, 0), (-100, 0), (50, 50), (-50, -100), (100, 0), (0, 50), (-100, -100), (50, -50),
+          (-50, 50), (100, -100), (0, -100), (-100, 50), (50, -100), (-50, 0), (100, 50), (-50, -50),
           (50, 0), (-100, 100), (0, -50), (100, 100)]
 
 # Ahead of the start (metres along the street): the first group, the far group, the police zone.
@@ -60,10 +60,12 @@ def toward_centre(c):
     return 1 if c <= 0 else -1
 
 
-def directions(start):
-    """The street ahead (along x) and the side street (along z), both heading into the city."""
+def directions(start, n):
+    """The street ahead and the side street, both heading into the city: odd missions look along
+    the streets running north and south, even ones along those running east and west."""
     x, z = start
-    return (toward_centre(x), 0), (0, toward_centre(z))
+    along_x, along_z = (toward_centre(x), 0), (0, toward_centre(z))
+    return (along_z, along_x) if n % 2 else (along_x, along_z)
 
 
 def add(p, d, k):
@@ -75,9 +77,8 @@ def building_height(i, j):
 
 
 def roof_of(start):
-    """The centre and height of the block between the street ahead and the side street."""
-    ahead, side = directions(start)
-    cx, cz = start[0] + 25 * ahead[0], start[1] + 25 * side[1]
+    """The centre and height of the block between the two streets of a start."""
+    cx, cz = start[0] + 25 * toward_centre(start[0]), start[1] + 25 * toward_centre(start[1])
     return (cx, cz), building_height(BLOCK_CENTRES.index(cx), BLOCK_CENTRES.index(cz))
 
 
@@ -108,7 +109,7 @@ def line_across(centre, along, count):
 def groups(n):
     """(group name, kind per member, positions) for mission n; positions are (x, y, z)."""
     start = STARTS[n - 1]
-    ahead, side = directions(start)
+    ahead, side = directions(start, n)
     n_ahead, n_side, n_roof, n_far = group_sizes(n)
     heavy = heavies(n)
     out = []
@@ -127,54 +128,57 @@ def groups(n):
 
 
 def start_yaw(n):
-    ahead, _ = directions(STARTS[n - 1])
-    return 90 if ahead[0] > 0 else -90
+    ahead, _ = directions(STARTS[n - 1], n)
+    return {(1, 0): 90, (-1, 0): -90, (0, 1): 0, (0, -1): 180}[ahead]
 
 
 def key_point(n):
     start = STARTS[n - 1]
-    _, side = directions(start)
+    _, side = directions(start, n)
     return add(start, side, SIDE_GROUP + KEY_BEHIND)
 
 
 def cage_point(n):
     """Beside the street ahead, half way to the first group: seen on the way, never in a wall."""
     start = STARTS[n - 1]
-    ahead, side = directions(start)
+    ahead, side = directions(start, n)
     return add(add(start, ahead, AHEAD_GROUP / 2), side, 5)
 
 
 def bottle_points(n):
     start = STARTS[n - 1]
-    ahead, side = directions(start)
+    ahead, side = directions(start, n)
     centre = add(start, ahead, 14)
     return add(centre, side, -3), add(centre, side, 3)
 
 
 def health_points(n):
-    """Health pickups: one beside the way to the first group, a second one from mission 8 on."""
+    """Health pickups: one beside the way to the first group, a second one from mission 8 on, a
+    third out towards the far group from mission 14 on."""
     start = STARTS[n - 1]
-    ahead, side = directions(start)
+    ahead, side = directions(start, n)
     points = [add(add(start, ahead, 20), side, -5)]
     if n >= 8:
         points.append(add(start, side, SIDE_GROUP / 2))
+    if n >= 14:
+        points.append(add(add(start, ahead, FAR_GROUP - 20), side, 5))
     return points
 
 
 def police_point(n):
     start = STARTS[n - 1]
-    ahead, _ = directions(start)
+    ahead, _ = directions(start, n)
     return add(start, ahead, POLICE_ZONE)
 
 
 def call_in_point(n):
     start = STARTS[n - 1]
-    ahead, side = directions(start)
+    ahead, side = directions(start, n)
     return add(add(start, ahead, 22), side, 4)
 
 
 def wave_points(n, count, distance):
     """Where a wave that joins the mission later stands: across the street ahead, `distance` out."""
     start = STARTS[n - 1]
-    ahead, _ = directions(start)
+    ahead, _ = directions(start, n)
     return line_across(add(start, ahead, distance), ahead, count)

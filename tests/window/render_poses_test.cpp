@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <cmath>
 #include <string>
 
 #include "offscreen.h"
@@ -35,10 +34,6 @@ class HeroPoses : public ::testing::Test {
     frames(30);
     hero_ = runtime_->scene().find("Hero1");
     ASSERT_NE(hero_, nullptr);
-    // Seen from straight behind, whatever heading the mission starts with: the arms then rise
-    // beside the head on screen.
-    const iron::Vec3 view = iron::active_camera(runtime_->scene())->object().rotation() * iron::kForward;
-    hero_->set_rotation(glm::angleAxis(std::atan2(view.x, view.z), iron::kUp));
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime_->run_frame(1.0 / 60);
