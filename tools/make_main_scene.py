@@ -9,6 +9,7 @@ import main_scene_city
 import main_scene_missions as missions
 import objective_art
 import scene_art
+import scene_sound
 import scene_parts
 
 HEROES = 9
@@ -293,4 +294,5 @@ def build():
     main_scene_city.add_city(main)
     scene_art.add_art(main)
     objective_art.add_objective_art(main)
+    scene_sound.add_sounds(main)
     return main
