@@ -20,8 +20,8 @@ CALL_IN_MISSIONS = {3, 6, 11}
 
 # The crossing each mission starts at, in mission order: spread over the map so that two missions
 # in a row never share a district.
-STARTS = [(0, 0), (-100, 0), (50, 50), (-50, -100), (100, 0), (0, 50), (-100, -100), (50, -50),
-          (-50, 50), (100, -100), (0, -100), (-100, 50), (50, -100), (-50, 0), (100, 50), (-50, -50),
+STARTS = [(0, 0), (0, -100), (50, 50), (-50, -100), (100, 0), (0, 50), (-100, -100), (50, -50),
+          (-50, 50), (100, -100), (-100, 0), (-100, 50), (50, -100), (-50, 0), (100, 50), (-50, -50),
           (50, 0), (-100, 100), (0, -50), (100, 100)]
 
 # Ahead of the start (metres along the street): the first group, the far group, the police zone.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kits/character/enemy_ai.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/collider.h"
 #include "platform/runtime.h"
@@ -21,11 +22,12 @@ struct Solid {
   iron::Vec3 low, high;
 };
 
-/// The boxes of the city's fixed solid colliders (buildings, parked cars): unturned boxes.
+/// The boxes of the city's fixed solid colliders (buildings, parked cars; not the traffic, which
+/// moves on): unturned boxes.
 std::vector<Solid> fixed_solids(const iron::Scene& scene) {
   std::vector<Solid> out;
   for (auto& o : scene.objects()) {
-    if (!o->active_in_hierarchy() || o->get<iron::RigidBody>()) continue;
+    if (!o->active_in_hierarchy() || o->get<iron::RigidBody>() || o->get<iron::NavAgent>()) continue;
     auto* box = o->get<iron::BoxCollider>();
     if (!box || box->trigger) continue;
     const iron::Vec3 c = o->position() + box->center;
