@@ -391,7 +391,14 @@ void Autopilot::decide(const Seen& seen) {
     const bool tank = shown("tank_shooting");
     const iron::Vec3 to = goal ? *goal : enemy ? enemy->position() : seen.at;
     const float away = flat_distance(to, seen.at);
-    if (tank && !goal && enemy && away < kTankRange) {
+    // The gun fires level: only an enemy on the street is the tank's. One it can't bring down in a
+    // while (out of its line, behind something) is left to the robot.
+    const bool level = enemy && std::abs(enemy->position().y - seen.at.y) < 2.0f;
+    if (seen.enemies.size() != aimed_count_) {
+      aimed_count_ = seen.enemies.size();
+      aiming_since_ = seen.now;
+    }
+    if (tank && !goal && level && away < kTankRange && seen.now - aiming_since_ < 8.0) {
       const iron::Vec3 d = enemy->position() - seen.at;
       const float error = wrap(heading_of(d) - heading_of(seen.body->forward()));
       hold("Gas", false);
@@ -406,7 +413,7 @@ void Autopilot::decide(const Seen& seen) {
     stuck_for_ = speed_ < 1.0f ? stuck_for_ + float(seen.now - last_decided_) : 0.0f;
     const bool stuck = stuck_for_ > 2.0f;
     if (stuck) walk_until_ = seen.now + 10.0;
-    if (!stuck && (away > kCarArrive || (tank && !goal && enemy))) {
+    if (!stuck && (away > kCarArrive || (tank && !goal && level && seen.now - aiming_since_ < 8.0))) {
       drive_to(seen, to);
       return;
     }
@@ -429,6 +436,22 @@ void Autopilot::decide(const Seen& seen) {
   const float away = flat_distance(to, seen.at);
   if (to.y > seen.at.y + kRoofAbove || (seen.mode == Mode::kAir && to.y > seen.at.y - 1.0f && shown("FlyUp"))) {
     fly_to(seen, to);
+    return;
+  }
+  // Neither standing nor falling nor flying: wedged, a street car pressed against the hero. A
+  // player takes off to get free; the drop back down follows.
+  const bool wedged = seen.mode == Mode::kAir && !shown("FlyUp") && std::abs(climb_) < 0.2f && speed_ < 0.2f;
+  wedged_for_ = wedged ? wedged_for_ + float(seen.now - last_decided_) : 0.0f;
+  if (wedged_for_ > 0.8f && tap("Fly")) {
+    wedged_for_ = 0;
+    rise_until_ = seen.now + 1.5;
+    free_from_ = seen.at;
+  }
+  if (seen.now < rise_until_) {
+    // Up a little and a few metres on, clear of whatever held the hero, before coming down.
+    hold("FlyUp", seen.at.y < free_from_.y + 2.0f);
+    const iron::Vec3 on = to + (seen.at - free_from_);
+    walk_to(seen, flat_distance(seen.at, free_from_) < 4.0f ? iron::Vec3{on.x, 0, on.z} : seen.at, false);
     return;
   }
   hold("FlyUp", false);

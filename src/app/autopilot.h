@@ -76,6 +76,11 @@ class Autopilot {
   float stuck_for_ = 0.0f;   // seconds the car has stood still
   double walk_until_ = 0.0;  // game time before which the car is not taken again
   double last_hop_ = 0.0;    // game time of the last jump over something in the way
+  float wedged_for_ = 0.0f;  // seconds the hero has been neither standing nor flying nor falling
+  double rise_until_ = 0.0;  // game time until which the hero climbs free
+  iron::Vec3 free_from_{0.0f};  // where it was held
+  std::size_t aimed_count_ = 0;  // enemies seen when the tank last brought one down
+  double aiming_since_ = 0.0;
   iron::Vec3 last_at_{0.0f};
   double last_seen_ = 0.0;
 };
