@@ -83,6 +83,30 @@ TEST(AudioPlayback, APlayingSourceIsHeardUntilSomethingSilencesIt) {
   }
 }
 
+TEST(AudioPlayback, ALoopCutOffWhilePlayingComesBackAndAOneShotDoesNot) {
+  // A car's engine put away with the car and brought out again; the kept music switched to
+  // another scene's loop. Neither is played again by anyone.
+  struct Case {
+    const char* what;
+    std::function<void(Listening&)> cut, restore;
+  } cases[] = {
+      {"object deactivated and activated again", [](Listening& l) { l.game.object("speaker").set_active(false); },
+       [](Listening& l) { l.game.object("speaker").set_active(true); }},
+      {"clip changed", [](Listening& l) { l.speaker().clip = "music_city"; }, [](Listening&) {}},
+  };
+  for (const auto& c : cases)
+    for (const bool loop : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (loop ? ", loop" : ", one-shot"));
+      Listening l(one_source(loop ? "music_menu" : "win", loop, true, 5.0));
+      if (!l.audio) return;
+      EXPECT_GT(l.loudest_over(3), kAudible);
+      c.cut(l);
+      l.loudest_in_frame(3);
+      c.restore(l);
+      EXPECT_EQ(l.loudest_over(6) > kAudible, loop);
+    }
+}
+
 TEST(AudioPlayback, VolumeAndListenerVolumeScaleWhatIsHeard) {
   struct Case {
     float volume, listener, heard;  // heard: fraction of the full-volume peak
