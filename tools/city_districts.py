@@ -151,7 +151,7 @@ def harbour():
     x = EDGE + 6
     return [{"name": "Harbour", "position": [x, 0, 0], "children": [
         look("quay", "box", [0.55, 0.52, 0.48], [0, 0.3, 0], [12, 0.6, 300]),
-        look("water", "box", [0.12, 0.3, 0.5], [160, -0.4, 0], [300, 0.1, 600], glow=0.1),
+        look("water", "box", [0.12, 0.3, 0.5], [160, 0.05, 0], [300, 0.1, 600], glow=0.1),
         look("ship_hull", "box", [0.2, 0.22, 0.3], [22, 2, 40], [12, 5, 60]),
         look("ship_bridge", "box", [0.9, 0.9, 0.92], [22, 7, 20], [8, 6, 8], texture="windows"),
         look("ship_stack", "cylinder", [0.8, 0.25, 0.15], [22, 11, 24], [2.5, 5, 2.5]),
