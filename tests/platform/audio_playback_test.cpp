@@ -224,3 +224,23 @@ TEST(AudioPlayback, WorldSoundsComeFromTheirPlaceAndInterfaceSoundsFromNowhere) 
   EXPECT_NEAR(heard["interface"].first, heard["interface"].second, heard["interface"].first / 10 + kSilent)
       << "the interface sounds the same in both ears";
 }
+
+TEST(AudioPlayback, ASoundOfATaggedObjectIsHeardFromItWhereverItWas) {
+  // The hero stands on the listener's left, the sound's own object far off on its right.
+  const std::string scene = R"({"objects": [{"name": "ears", "components": [{"type": "AudioListener"}]},
+      {"name": "hero", "tag": "Player", "position": [-5, 0, 0]},
+      {"name": "speaker", "position": [40, 0, 0], "components": [{"type": "SoundSource", "clip": "horn",
+       "loop": true, "spatial": true, "fromTag": "Player"}]}]})";
+  Listening l(scene);
+  if (!l.audio) return;
+  l.speaker().play();
+  const auto [left, right] = sides(l);
+  EXPECT_GT(left, right * 2) << "from the hero, on the left";
+  // Played again once the hero has gone, it sounds from its own object.
+  l.game.object("hero").set_active(false);
+  l.speaker().play();
+  sides(l);
+  const auto [left_after, right_after] = sides(l);
+  EXPECT_GT(right_after, left_after * 2) << "from its own place, on the right";
+  EXPECT_LT(right_after * 2, left) << "and fainter, being far";
+}

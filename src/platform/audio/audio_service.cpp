@@ -121,7 +121,7 @@ void AudioService::mirror(SoundSource& source) {
   }
   alSourcef(voice.id, AL_GAIN, source.volume());
   alSourcef(voice.id, AL_PITCH, std::clamp(source.pitch, 0.25f, 4.0f));
-  place(voice.id, source.spatial ? std::optional(source.object().position()) : std::nullopt);
+  place(voice.id, source.spatial ? std::optional(source.where()) : std::nullopt);
   alSourcei(voice.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
 
   const bool new_play = source.play_count() != voice.plays_seen;
