@@ -14,6 +14,7 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/log_text.h"
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
@@ -366,7 +367,9 @@ void ScriptConsole::net(const Args& a) {
   // script in game time, and this is where a script syncs the two.
   constexpr auto kPatience = std::chrono::seconds(10);
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (client.in_flight() > 0 && !finished()) {
+  // Pictures decode on a worker after their transfer: they count as network work.
+  const iron::PictureDecoder& pictures = iron::picture_decoder(runtime_);
+  while ((client.in_flight() > 0 || pictures.pending() > 0) && !finished()) {
     if (std::chrono::steady_clock::now() > give_up) throw CommandError("the network is still busy after 10 s");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (window_)
