@@ -131,11 +131,13 @@ TEST(PictureDecoder, BadBytesGetThePlaceholderAndDroppedJobsAreNotWaitedFor) {
   iron::PictureDecoder decoder(iron::kDefaultPictureBudget, [](std::string) {});
   const std::string big = feed_server::make_png(1024, 1024, 0x204060);
   for (int i = 0; i < 20; ++i) decoder.decode(big, {});  // dropped at once
-  const auto bad = decoder.decode("not a picture", {});
-  EXPECT_EQ(decoder.pending(), 1u);
+  auto bad = decoder.decode("not a picture", {});
   ASSERT_TRUE(wait_for(decoder, *bad));
+  EXPECT_EQ(decoder.pending(), 1u) << "only the job still held";
   EXPECT_EQ(bad->texture(), iron::placeholder_texture());
   EXPECT_EQ(decoder.bytes_in_use(), 0u);
+  bad.reset();
+  EXPECT_EQ(decoder.pending(), 0u);
 }
 
 }  // namespace

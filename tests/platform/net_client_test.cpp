@@ -75,10 +75,15 @@ TEST(HttpClient, AServerThatNeverAnswersEndsInAnErrorByTheStallTimeOrTheDeadline
     iron::CurlClientOptions options;
     std::string error;  // its start
   };
-  using std::chrono::milliseconds;
+  const auto timeouts = [](int stall_ms, int deadline_ms) {
+    iron::CurlClientOptions options;
+    options.stall_timeout = std::chrono::milliseconds(stall_ms);
+    options.deadline = std::chrono::milliseconds(deadline_ms);
+    return options;
+  };
   const Case cases[] = {
-      {"stall", {.stall_timeout = milliseconds(1000), .deadline = milliseconds(30'000)}, "Operation too slow"},
-      {"deadline", {.stall_timeout = milliseconds(30'000), .deadline = milliseconds(500)}, "Operation timed out"},
+      {"stall", timeouts(1000, 30'000), "Operation too slow"},
+      {"deadline", timeouts(30'000, 500), "Operation timed out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
