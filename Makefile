@@ -1,11 +1,14 @@
 # make run   installs what is missing, builds and starts the game
 # make test  installs what is missing, builds with sanitizers and runs every test
 # make bench builds optimised and runs the benchmarks
+# make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench deps clean
+.PHONY: run test bench fuzz deps clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +28,11 @@ bench: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=ON
 	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_bench
 	$(RUN_DIR)/bench/ironpolis_bench
+
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -319,22 +319,25 @@ TEST_F(Feed, PicturesPastTheBudgetGetThePlaceholderAndOneLogLine) {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < 3; ++i) {
     nlohmann::json e = entry(games[static_cast<std::size_t>(i + 1)], server.base_url());
-    e["image"] = big;
+    e["icon"] = e["image"] = e["fullimage"] = big;
     list.push_back(e);
   }
   serve_feed(feed(list));
-  // 720 × 720 pictures take 2 MB each: two fit in 5 MB with the small icons, the third does not.
+  // Icons take 256 KB each, the six other pictures (720 × 720) 2 MB each: in whatever order they
+  // arrive, 5 MB hold the three icons and two of the others.
   TestGame game({{"PromoMenu", promo_test::menu_scene()}},
                 promo_test::config_for(server, {{"picture_budget_mb", "5"}}));
   promo_test::settle(game);
 
   const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
   ASSERT_TRUE(record);
-  ASSERT_EQ(record->BackImages.size(), 3u);
   const auto placeholder = iron::placeholder_texture();
-  EXPECT_NE(record->BackImages[0]->texture, placeholder);
-  EXPECT_NE(record->BackImages[1]->texture, placeholder);
-  EXPECT_EQ(record->BackImages[2]->texture, placeholder);
+  for (const auto& icon : record->IconImages) EXPECT_NE(icon->texture, placeholder);
+  int shown = 0, placeholders = 0;
+  for (const auto* pictures : {&record->BackImages, &record->InterStitialImage})
+    for (const auto& p : *pictures) (p->texture == placeholder ? placeholders : shown) += 1;
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(placeholders, 4);
   EXPECT_LE(iron::picture_decoder(game.runtime()).bytes_in_use(), std::size_t{5} << 20);
   std::size_t budget_lines = 0;
   for (const auto& e : game.device().entries())
