@@ -1,22 +1,24 @@
 # make run   installs what is missing, builds and starts the game
 # make test  installs what is missing, builds with sanitizers and runs every test
 # make bench builds optimised and runs the benchmarks
+# make package builds the Debian package build/package/ironpolis_<version>_<arch>.deb
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
+PACKAGE_DIR := build/package
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz deps clean
+.PHONY: run test bench package fuzz deps clean
 
 deps:
 	@scripts/install-deps
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF
-	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis
-	$(RUN_DIR)/ironpolis --script -
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis ironpolis_feed_server
+	$(RUN_DIR)/ironpolis
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
@@ -28,6 +30,12 @@ bench: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=ON
 	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_bench
 	$(RUN_DIR)/bench/ironpolis_bench
+
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_DIR) -j$(JOBS)
+	cd $(PACKAGE_DIR) && cpack
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++
