@@ -13,7 +13,7 @@ deps:
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF
 	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis
-	$(RUN_DIR)/ironpolis --script -
+	$(RUN_DIR)/ironpolis
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON

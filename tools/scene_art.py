@@ -245,6 +245,12 @@ HUD = {
     "canvas_MC/Next_Level": (ui("centre", 0, 80, 300, 80, colour=(0.2, 0.6, 0.25)), "Next level"),
     "canvas_MC/ResetScene": (ui("centre", -330, 80, 300, 80), "Play again"),
     "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
+    "canvas_MC/LevelComplete": (ui("centre", 0, 190, 300, 70, colour=(0.25, 0.3, 0.45)), "Done"),
+    "canvas_MC/score": (ui("centre", -250, -60, 72, 72, colour=(0.95, 0.75, 0.2)), None),
+    "canvas_MC/B1": (ui("centre", -110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B2": (ui("centre", 0, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B3": (ui("centre", 110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }
 for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):
     HUD[screen] = (ui("fill", 0, 0, 0, 0, colour=tint, opacity=0.75), None)
@@ -252,6 +258,9 @@ HUD["canvas_Pause/resume"] = (ui("centre", 0, -150, 320, 76, colour=(0.2, 0.6, 0
 HUD["canvas_Pause/Restart"] = (ui("centre", 0, -50, 320, 76), "Restart")
 HUD["canvas_Pause/home"] = (ui("centre", 0, 50, 320, 76), "Home")
 HUD["canvas_Pause/exit"] = (ui("centre", 0, 150, 320, 76, colour=(0.6, 0.15, 0.1)), "Exit")
+HUD["canvas_failed/Title"] = (ui("top", 0, 80, 800, 90, opacity=0, font=56), None)
+HUD["canvas_failed/Score_label"] = (ui("centre", 0, -210, 600, 40, opacity=0, font=24), None)
+HUD["canvas_MC/Score_label"] = (ui("centre", 0, -5, 600, 30, opacity=0, font=22), None)
 HUD["canvas_failed/Score_failed"] = (ui("centre", 0, -150, 400, 80, opacity=0, font=48), None)
 HUD["canvas_failed/Restart"] = (ui("centre", 0, -20, 320, 76, colour=(0.2, 0.6, 0.25)), "Try again")
 HUD["canvas_failed/home"] = (ui("centre", 0, 80, 320, 76), "Home")

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window or sound device");
   cli.add_option("--store", store, "Settings store file (default: the user's data directory)");
   cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)");
-  cli.add_option("--script", options.script, "Console commands to run, a file or - for standard input");
+  auto* script = cli.add_option("--script", options.script, "Console commands to run, a file or - for standard input");
   auto* fps = cli.add_option("--fps", options.fps, "Frames per second of game time (in the window: a fixed frame time)")
                   ->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--seed", options.seed, "Seed of the game's randomness");
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
 
   const bool interactive = options.script == "-" && isatty(STDIN_FILENO);
   if (!headless) {
-    app::WindowRunOptions window{options, fps->count() > 0, interactive};
+    // A launcher gives the window no terminal: stdin is a script only when asked for.
+    app::WindowRunOptions window{options, fps->count() > 0, script->count() == 0};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }

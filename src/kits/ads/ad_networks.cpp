@@ -33,7 +33,6 @@ class AdPanel : public iron::Component {
 /// Tells the player how long the advertisement on screen has left.
 class AdCountdown : public iron::Component {
  public:
-  void on_frame() override { show(); }
   void show() {
     const int whole = static_cast<int>(std::ceil(AdNetworks::of(runtime()).full_screen_seconds_left()));
     object().get<iron::Text>()->text = whole > 0 ? "Closes in " + std::to_string(whole) : "Closing";
@@ -171,6 +170,7 @@ void AdNetworks::pump() {
     if (ad.seconds_left <= 0) played_out.push_back(ad.id);
   }
   for (int id : played_out) end_full_screen(id, AdEnding::kPlayedOut);
+  if (!full_screen_.empty()) show_full_screen();  // the countdown, on the wall clock
 }
 
 void AdNetworks::raise_on_callback_thread(std::vector<std::function<void()>> callbacks) {
@@ -210,6 +210,9 @@ void AdNetworks::show_panel(const char* name, bool shown, std::string_view text)
 
 void AdNetworks::show_full_screen() {
   const bool shown = !full_screen_.empty();
+  // An advertisement that stays on screen suspends the game under it, as a phone does; one that
+  // ends with the next frame (headless runs) leaves game time alone.
+  runtime_.clock().set_suspended(shown && show_seconds_ > 0);
   show_panel("ad_fullscreen", shown, shown ? full_screen_.back().placement : std::string());
   if (!shown) return;
   iron::SceneObject& full = *screen().child("ad_fullscreen");
