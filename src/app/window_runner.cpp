@@ -10,6 +10,7 @@
 #include "app/console_device.h"
 #include "app/script_console.h"
 #include "platform/audio/audio_service.h"
+#include "platform/log_text.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -88,7 +89,7 @@ class WindowGame final : public ConsoleWindow {
 };
 
 int fail(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << message << '\n';
+  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
   return 1;
 }
 

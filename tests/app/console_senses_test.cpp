@@ -17,7 +17,7 @@ class Presses : public iron::Component {
  public:
   int count = 0;
   void Press() { ++count; }
-  static void declare(iron::Fields<Presses>& f) { f.op("Press", &Presses::Press); }
+  static void declare(iron::Fields<Presses>& f) { IRON_OPS(f, Press); }
 };
 IRON_COMPONENT(Presses);
 

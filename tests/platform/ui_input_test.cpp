@@ -16,7 +16,7 @@ class PressLog : public iron::Component {
   std::vector<std::string> seen;
   void on_press(bool down) override { seen.push_back(down ? "down" : "up"); }
   void Click() { seen.push_back("click"); }
-  static void declare(iron::Fields<PressLog>& f) { f.op("Click", &PressLog::Click); }
+  static void declare(iron::Fields<PressLog>& f) { IRON_OPS(f, Click); }
 };
 IRON_COMPONENT(PressLog);
 

@@ -9,17 +9,9 @@
 namespace iron {
 
 void UiRect::declare(Fields<UiRect>& f) {
-  f.field("anchor", &UiRect::anchor)
-      .field("x", &UiRect::x)
-      .field("y", &UiRect::y)
-      .field("width", &UiRect::width)
-      .field("height", &UiRect::height)
-      .field("colour", &UiRect::colour)
-      .field("opacity", &UiRect::opacity)
+  IRON_FIELDS(f, anchor, x, y, width, height, colour, opacity, label, layer)
       .field("textColour", &UiRect::text_colour)
-      .field("fontSize", &UiRect::font_size)
-      .field("label", &UiRect::label)
-      .field("layer", &UiRect::layer);
+      .field("fontSize", &UiRect::font_size);
 }
 IRON_COMPONENT(UiRect);
 
