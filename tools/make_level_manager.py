@@ -4,8 +4,8 @@ above behind them.
 """
 import menu_skylines
 import scene_art
-from scene_parts import (BLUE, DAY, PANEL, TITLE, button, fill, interstitial, look, promotion_button, rect, scenery,
-                         skyline, title)
+from scene_parts import (BLUE, DAY, PANEL, TITLE, button, confirmation, fill, interstitial, look, promotion_button,
+                         rect, scenery, skyline, title)
 
 MISSIONS = 20
 COLUMNS = 5
@@ -46,16 +46,20 @@ def icon(n):
 
 
 def canvas():
+    lock_all, ask_lock = confirmation("Reset", LIST, "Lock all missions again?",
+                                      rect("top_right", -24, 24, 160, 64, PANEL), "Reset")
+    erase, ask_erase = confirmation("ResetLevel", LIST, "Erase all coins, heroes and missions?",
+                                    rect("left", 0, 0, 200, 54, PANEL, font=20), "Reset progress")
+    unlock, ask_unlock = confirmation("NextLevelOpen", LIST, "Unlock the next mission without playing?",
+                                      rect("right", 0, 0, 200, 54, PANEL, font=20), "Unlock next")
     return {"name": "Canvas", "active": True, "children": [
-        *title("SELECT MISSION", 50, 80, 56),
+        *title("SELECT MISSION", 64, 56, 52),
         {"name": "Icons", "active": True, "components": [rect("centre", 0, 18, 780, 512, PANEL, 0.6)],
          "children": [icon(n) for n in range(1, MISSIONS + 1)]},
         button("Back", LIST, rect("top_left", 24, 24, 160, 64, BLUE, font=28, label="< Back")),
-        button("Reset", LIST, rect("top_right", -24, 24, 160, 64, PANEL, label="Reset")),
+        lock_all,
         {"name": "Shortcuts", "active": True, "components": [rect("bottom_right", -24, -20, 420, 54, opacity=0)],
-         "children": [
-            button("ResetLevel", LIST, rect("left", 0, 0, 200, 54, PANEL, font=20, label="Reset progress")),
-            button("NextLevelOpen", LIST, rect("right", 0, 0, 200, 54, PANEL, font=20, label="Unlock next"))]},
+         "children": [erase, unlock]},
         # Covers the list while the chosen mission loads.
         {"name": "BG_Loade", "active": False, "components": [
             {"type": "Image", "picture": "level_cover"},
@@ -64,6 +68,7 @@ def canvas():
                                             text_colour=(0.8, 0.82, 0.9), label="Briefing the heroes..."))]},
         {"name": "CPButtonPanel", "active": False, "components": [rect("bottom_left", 24, -20, 200, 130, opacity=0)],
          "children": [promotion_button("Canvas/CPButtonPanel", "More games")]},
+        ask_lock, ask_erase, ask_unlock,
     ]}
 
 

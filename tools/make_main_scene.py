@@ -91,9 +91,10 @@ def hud():
         ]),
         group("MinMap", []),
         button("pause", "pause", active=False),
-        button("transfor_car", active=False),
-        # Every control of the robot form, hidden as one while the hero drives its car form.
+        # Every control of the robot form, hidden as one while the hero drives its car form; the
+        # controls of play inside it are hidden as one under the briefing, the story and the results.
         group("robot_controls", [group("mobile_control", [
+            button("transfor_car", active=False),
             {"name": "joy1", "tag": "joy1", "components": [{"type": "Image", "picture": "joystick"}]},
             {"name": "joy2", "tag": "joy2", "components": [{"type": "Image", "picture": "joystick"}]},
             button("Attack"), button("Jump"), button("Fly"), button("FlyUp"), button("FlyDown"), button("Sprint"),
@@ -141,7 +142,7 @@ def hero(i):
              "Fly_button": f"{GROUND_CONTROLS}/Fly", "Fly_buttons_Up": f"{GROUND_CONTROLS}/FlyUp",
              "Fly_buttons_Down": f"{GROUND_CONTROLS}/FlyDown", "mobile_inputs": GROUND_CONTROLS,
              "power1": f"{GROUND_CONTROLS}/Power1", "power2": f"{GROUND_CONTROLS}/Power2",
-             "car_button": "Canvas/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
+             "car_button": "Canvas/robot_controls/mobile_control/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
             {"type": "Animator", "states": HERO_STATES},
             {"type": "CapsuleCollider", "radius": 0.8, "height": 4.0, "center": [0, 2, 0]},
             {"type": "RigidBody", "mass": 500, "kinematic": True},
@@ -191,7 +192,7 @@ def controller():
         "Score": "Canvas/Scorer/Score", "Score_Gain": "Canvas/canvas_MC/Score_Gain",
         "Score_failed": "Canvas/canvas_failed/Score_failed", "Timer": "Canvas/timer/Timer",
         "Instruction_Pannel": "Canvas/Instruction_Pannel", "mobile_control": GROUND_CONTROLS,
-        "pause_bttn": "Canvas/pause", "car_btn": "Canvas/transfor_car",
+        "pause_bttn": "Canvas/pause", "car_btn": "Canvas/robot_controls/mobile_control/transfor_car",
         "Hero_btn": "Canvas/Vehicle_canvas/transfor_Hero", "Gas_btn": "Canvas/Vehicle_canvas/Gas",
         "brk_btn": "Canvas/Vehicle_canvas/Brake", "Vehicle_canvas": "Canvas/Vehicle_canvas",
         "Vehicle_camera": "Vehicle_camera", "particles": "particles", "win_sound": "win_sound",

@@ -211,7 +211,7 @@ HUD = {
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
     "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),
     "profile/health_Bar": (ui("top_left", 24, 84, 320, 22, colour=(0.2, 0.85, 0.25), opacity=1), None),
-    "transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
+    "robot_controls/mobile_control/transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
     "robot_controls/mobile_control/mobile_inputs/Attack": (
         ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)), "Attack"),
     "robot_controls/mobile_control/mobile_inputs/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
