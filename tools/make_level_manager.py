@@ -37,12 +37,17 @@ def icon_template():
         look("LockBody", rect("bottom_right", -10, -10, 30, 22, (0.9, 0.72, 0.22)))]}
     number = {"name": "Number", "active": True,
               "components": [{"type": "Text", "text": ""}, rect("fill", 0, 0, 0, 0, opacity=0, font=font)]}
+    # A won mission's tick, drawn square by square: down the short stroke, up the long one.
+    steps = [(0, 10), (5, 15), (10, 20), (15, 15), (20, 10), (25, 5), (30, 0)]
+    tick = {"name": "Tick", "active": False, "components": [rect("top_right", -4, 4, 42, 32, (0.12, 0.55, 0.22))],
+            "children": [look(f"TickStep{i}", rect("top_left", 3 + x, 4 + y, 7, 7, (1, 1, 1)))
+                         for i, (x, y) in enumerate(steps)]}
     return {"active": True, "components": [
         {"type": "Image", "picture": "level_icon"}, {"type": "Button"},
         # The next mission to play pulses (the list switches the animator on).
         {"type": "Animator", "states": ["Pulse"], "enabled": False},
         rect("top_left", 0, 0, 132, 104, (0.2, 0.45, 0.8), font=font)],
-        "children": [number, padlock]}
+        "children": [number, padlock, tick]}
 
 
 def icon(n):

@@ -29,6 +29,8 @@ STORY_MISSIONS = {
 }
 WAVE_SIZE = 2
 GROUND_CONTROLS = "Canvas/robot_controls/mobile_control"   # the robot's controls that only work on foot
+CONTROLS_HELP = ("Left stick or W A S D: move.  Right stick or arrows: look.  Jump: Space.  Attack: J.  "
+                 "Sprint: Left Shift.  Fly: F, in the air; E and Q climb and sink.  Car: T.  Pause: Esc.")
 LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and the story
 
 
@@ -87,7 +89,7 @@ def hud():
     return group("Canvas", [
         group("Scorer", [text("Score", "0")]),
         group("timer", [text("Timer", "00:00")]),
-        button("setting_btn"),
+        button("setting_btn", "Open", target="Canvas/settings_panel"),
         group("profile", [
             {"name": "health_Bar_B", "components": [{"type": "Image", "picture": "bar_back"}]},
             {"name": "health_Bar", "components": [{"type": "Image", "picture": "bar_fill"}]},
@@ -104,7 +106,6 @@ def hud():
             button("Power1", active=False), button("Power2", active=False),
         ], active=False)]),
         group("Vehicle_canvas", [button("transfor_Hero"), button("Gas"), button("Brake")], active=False),
-        {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
         text("loading_text", "Loading...", active=False),
         {"name": "loading_circle", "active": False, "components": [{"type": "Image", "picture": "spinner"}]},
         group("Instruction_Pannel", [
@@ -134,6 +135,17 @@ def hud():
               active=False, components=[{"type": "missionComplete"}, {
                   "type": "canvas_setting", "Result": "Canvas/canvas_MC/Result", "score": "Canvas/canvas_MC/score",
                   "B1": "Canvas/canvas_MC/B1", "B2": "Canvas/canvas_MC/B2", "B3": "Canvas/canvas_MC/B3"}]),
+        # Over everything else of the HUD while open.
+        group("settings_panel", [
+            text("settings_title", "SETTINGS"),
+            text("Vol_label", "Music volume"),
+            {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
+            {"name": "sound_switch", "components": [
+                {"type": "Image"}, {"type": "Text", "text": "Sound: on"}, {"type": "SoundSwitch"},
+                {"type": "Button", "onClick": [{"target": "Canvas/settings_panel/sound_switch", "call": "Toggle"}]}]},
+            text("controls_help", CONTROLS_HELP),
+            button("settings_close", "Close", target="Canvas/settings_panel"),
+        ], active=False, components=[{"type": "PanelSwitch"}]),
     ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
 
 
@@ -204,7 +216,7 @@ def controller():
         "fail_sound": "fail_sound", "MinMap": "Canvas/MinMap", "loading_text": "Canvas/loading_text",
         "loading_circle": "Canvas/loading_circle", "timer": "Canvas/timer", "Scorer": "Canvas/Scorer",
         "setting_btn": "Canvas/setting_btn", "health_Bar": "Canvas/profile/health_Bar",
-        "health_Bar_B": "Canvas/profile/health_Bar_B", "profile": "Canvas/profile", "Vol": "Canvas/Vol",
+        "health_Bar_B": "Canvas/profile/health_Bar_B", "profile": "Canvas/profile", "Vol": "Canvas/settings_panel/Vol",
     }]}
 
 

@@ -143,6 +143,24 @@ TEST_F(PlayScreen, TheClockWaitsForContinueEvenAfterATimeout) {
   EXPECT_LT(game::level_setting::missiontime, 120.0f);
 }
 
+TEST_F(PlayScreen, TheSettingsButtonOpensASmallSettingsPanel) {
+  start(1);
+  player->tap("Continue");
+  player->run(0.5);
+  ASSERT_FALSE(player->drawn("settings_close"));
+  player->tap("setting_btn");
+  for (const char* name : {"Vol", "sound_switch", "controls_help", "settings_close"})
+    EXPECT_TRUE(player->drawn(name)) << name;
+  player->tap("sound_switch");
+  player->command("frames 1");
+  EXPECT_EQ(runtime->listener_volume(), 0.0f);
+  EXPECT_NE(player->command("show sound_switch").find("text=\"Sound: off\""), std::string::npos);
+  player->tap("sound_switch");
+  EXPECT_EQ(runtime->listener_volume(), 1.0f);
+  player->tap("settings_close");
+  EXPECT_FALSE(player->drawn("Vol"));
+}
+
 TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClock) {
   iron::reset_class_wide_values();
   auto store = std::make_unique<iron::MemorySettingsStore>();

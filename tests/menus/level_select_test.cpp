@@ -10,6 +10,7 @@
 #include "menus/menu_scenes.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/widgets.h"
+#include "support/player.h"
 #include "support/test_game.h"
 
 using menu_test::kEmptyScene;
@@ -102,6 +103,17 @@ TEST(LevelSelect, AnIconStartsItsMissionOnlyWhenUnlocked) {
     EXPECT_EQ(game->runtime().active_scene_name(), c.starts ? "Loading" : "LevelManager");
     EXPECT_TRUE(ads(*game).empty()) << "choosing a mission shows no advertisement";
   }
+}
+
+TEST(LevelSelect, WonMissionsShowATickApartFromTheOpenOneAndTheLockedOnes) {
+  auto game = level_select({{"Level1", 1}, {"Level2", 1}});
+  testing_support::Player player(game->runtime());
+  player.run(3.5);  // the cover over the list lifts
+  std::set<int> ticked;
+  for (int n = 1; n <= kMissions; ++n)
+    if (player.drawn(icon(n) + "/Tick/Look_TickStep3")) ticked.insert(n);
+  EXPECT_EQ(ticked, range(1, 2));
+  EXPECT_EQ(animated(*game), std::set<int>{3}) << "the open one pulses instead";
 }
 
 TEST(LevelSelect, NumbersOutsideTheIconsDoNothing) {
