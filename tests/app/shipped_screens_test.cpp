@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 #include "support/shipped_scene.h"
 
@@ -61,6 +62,24 @@ TEST(ShippedScreens, NoWordOrControlOfTheGameMeetsTheBannerStrip) {
       const iron::UiBox b = iron::ui_box(*o, screen);
       const bool meets = b.x < strip.x + strip.w && strip.x < b.x + b.w && b.y < strip.y + strip.h && strip.y < b.y + b.h;
       EXPECT_FALSE(meets) << path_of(*o) << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    }
+  }
+}
+
+TEST(ShippedScreens, TheBannerIsASmallHouseAdNeverAPlacementName) {
+  auto runtime = testing_support::start_shipped_scene(1, "MainMenu");
+  kit::AdNetworks::of(*runtime).put_up_banner("second.banner");
+  const iron::UiScreen screen = iron::ui_screen(1280, 720);
+  const iron::Scene& scene = runtime->scene();
+  for (const char* part : {"ad_mark", "ad_picture", "ad_line"}) {
+    const iron::SceneObject* o = scene.find_any(std::string("AdScreen/ad_banner/") + part);
+    ASSERT_NE(o, nullptr) << part;
+    EXPECT_TRUE(iron::ui_sight(scene, screen, *o).drawn) << part;
+  }
+  EXPECT_EQ(iron::ui_words(*scene.find_any("AdScreen/ad_banner/ad_mark")), "Ad");
+  for (const auto& o : scene.objects()) {
+    if (o->active_in_hierarchy()) {
+      EXPECT_EQ(iron::ui_words(*o).find("second.banner"), std::string::npos) << path_of(*o) << " shows the placement";
     }
   }
 }

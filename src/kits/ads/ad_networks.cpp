@@ -118,11 +118,11 @@ void banner_look(iron::SceneObject& banner) {
 
   iron::SceneObject& line = scene.create("ad_line", &banner);
   auto& words = ui_rect(line, "fill", 0, 0, 0, 0);
-  words.x = 30;  // clear of the picture on the left and the mark on the right
+  words.x = 60;  // clear of the picture on the left and the mark on the right
   words.opacity = 0;
   words.font_size = 22;
   words.text_colour = {0.1f, 0.1f, 0.12f};
-  words.label = "Giant robots, one city: play free";
+  words.label = "Giant robots: play free";
 
   iron::SceneObject& mark = scene.create("ad_mark", &banner);
   auto& m = ui_rect(mark, "top_right", -4, 4, 34, 20);
