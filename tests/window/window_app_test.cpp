@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <set>
 
-#include <stb/stb_image.h>
-
+#include "platform/image/image_decoder.h"
 #include "support/run_game.h"
 
 using testing_support::GameRun;
@@ -54,19 +57,16 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   // The wall in the main pass and the UI every frame; the shadow map is drawn every other frame.
   EXPECT_EQ(draw_calls, (std::set<int>{2, 3}));
 
-  int w = 0, h = 0, channels = 0;
-  const std::string png = testing_support::read_file(shot);
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()),
-                                                &w, &h, &channels, 3);
-  ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+  const auto picture = iron::decode_image(testing_support::read_file(shot));
+  ASSERT_NE(picture, nullptr) << "no PNG at " << shot;
+  const int w = picture->width;
   EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
-  auto at = [&](int x, int y) { return pixels + (std::size_t(y) * w + x) * 3; };
-  const unsigned char* centre = at(w / 2, h / 2);
+  EXPECT_EQ(picture->height, 720);
+  auto at = [&](int x, int y) { return picture->rgba.data() + (std::size_t(y) * w + x) * 4; };
+  const unsigned char* centre = at(w / 2, picture->height / 2);
   EXPECT_GT(centre[1], 2 * centre[0]) << "the green wall fills the middle";
   const unsigned char* button = at(100, 50);
   EXPECT_GT(button[0], 2 * button[1]) << "the red button sits at the top left";
-  stbi_image_free(pixels);
 }
 
 TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsItsLine) {
@@ -114,6 +114,41 @@ TEST(WindowApp, PictureCommandsFailClearlyHeadless) {
     EXPECT_EQ(run.err, std::string(c.error) + "\n") << c.line;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
   }
+}
+
+/// Starts the game as a desktop launcher would: no terminal, standard input from /dev/null, no
+/// script argument unless `extra` has one. Returns the exit code, or -1 when it was still running
+/// after `seconds` (it is then stopped).
+int launch(const TempDir& dir, std::vector<std::string> extra, double seconds) {
+  std::vector<std::string> args = {IRONPOLIS_BINARY};
+  for (auto& a : game_args(dir)) args.push_back(a);
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "r", stdin) || !freopen((dir.path() / "out.txt").c_str(), "w", stdout) ||
+        !freopen((dir.path() / "err.txt").c_str(), "w", stderr))
+      _exit(126);
+    for (auto& [name, value] : kOffscreen) setenv(name.c_str(), value.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(50'000);
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+TEST(WindowApp, StartedFromALauncherItStaysOpenAndReadsStdinOnlyWhenAskedTo) {
+  TempDir dir;
+  EXPECT_EQ(launch(dir, {}, 3.0), -1) << "still open: " << testing_support::read_file(dir.path() / "err.txt");
+  EXPECT_EQ(launch(dir, {"--script", "-"}, 20.0), 0) << "an empty script ends the run";
 }
 
 }  // namespace
