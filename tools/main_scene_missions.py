@@ -32,6 +32,7 @@ SIDE_GROUP = 38      # down the side street: the second group, with the key just
 KEY_BEHIND = 8
 # A group's members stand this far apart across the street.
 SPACING = 3.0
+DRONE_AHEAD = 6      # metres a drone hovers in front of the group it scouts for
 
 
 def kind_stats(n):
@@ -83,7 +84,10 @@ def roof_of(start):
 
 
 def group_sizes(n):
-    """How many of the mission's enemies stand ahead, down the side street, on the roof and far."""
+    """How many of the mission's enemies stand ahead, down the side street, on the roof and far.
+    Mission 1 teaches the fight: its three stand together ahead."""
+    if n == 1:
+        return 3, 0, 0, 0
     roof = 0 if n < 6 else 2 if n < 14 else 3
     far = 0 if n < 9 else 2 if n < 15 else 3
     rest = kill_target(n) - roof - far
@@ -118,8 +122,13 @@ def groups(n):
                                        ("far", n_far, add(start, ahead, FAR_GROUP), ahead)):
         if count == 0:
             continue
-        kinds = ["EnemyHeavy" if name in heavy and k == 0 else "Enemy" for k in range(count)]
-        out.append((name, kinds, [(x, 0, z) for x, z in line_across(centre, along, count)]))
+        # A heavy leads the groups that have one; a drone hovers among those ahead.
+        kinds = ["EnemyHeavy" if name in heavy and k == 0 else "EnemyDrone" if name == "ahead" and k == 1 else "Enemy"
+                 for k in range(count)]
+        points = line_across(centre, along, count)
+        # The drone scouts a few metres ahead of its group.
+        points = [add(p, along, -DRONE_AHEAD) if kind == "EnemyDrone" else p for kind, p in zip(kinds, points)]
+        out.append((name, kinds, [(x, 0, z) for x, z in points]))
     if n_roof:
         (cx, cz), height = roof_of(start)
         spots = [(cx - 4, cz - 4), (cx + 4, cz + 4), (cx + 4, cz - 4)][:n_roof]
@@ -182,3 +191,20 @@ def wave_points(n, count, distance):
     start = STARTS[n - 1]
     ahead, _ = directions(start, n)
     return line_across(add(start, ahead, distance), ahead, count)
+
+
+def settle_on_roofs(scene):
+    """Puts the rooftop enemies on the roof the finished city has there (the districts reshape the
+    blocks), or on the ground where the block holds no building."""
+    roofs = []
+    for o in scene["objects"]:
+        box = next((c for c in o.get("components", []) if c["type"] == "BoxCollider"), None)
+        if o["name"].startswith("Building") and box:
+            (x, y, z), (w, h, d) = o["position"], box["size"]
+            roofs.append((x - w / 2, z - d / 2, x + w / 2, z + d / 2, y + h / 2))
+    for level in (o for o in scene["objects"] if o["name"].startswith("Level")):
+        for e in level.get("children", []):
+            if e.get("template") in ("EnemyDrone",) and e["position"][1] > 0:
+                x, _, z = e["position"]
+                tops = [r[4] for r in roofs if r[0] + 1 < x < r[2] - 1 and r[1] + 1 < z < r[3] - 1]
+                e["position"][1] = round(max(tops), 2) if tops else 0

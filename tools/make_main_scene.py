@@ -309,6 +309,7 @@ def build():
     main = scene()
     main_scene_city.add_city(main)
     city_districts.add_districts(main)
+    missions.settle_on_roofs(main)
     scene_art.add_art(main)
     objective_art.add_objective_art(main)
     scene_sound.add_sounds(main)

@@ -74,7 +74,7 @@ TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
   EXPECT_TRUE(won()) << "after " << presses << " strikes";
   EXPECT_FALSE(hero().dead());
   EXPECT_GT(time_left(), 0.0f) << "within the mission's time";
-  EXPECT_GE(presses, 9) << "three enemies of 60 health at 20 a strike";
+  EXPECT_GE(presses, 8) << "two walkers of 60 health and a drone of 40 at 20 a strike";
   run("run 5");
   EXPECT_EQ(runtime_->store().get_int("Level1", 0), 1);
   EXPECT_EQ(runtime_->store().get_int("Score", 0), 300);
