@@ -14,9 +14,11 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/log_text.h"
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/store_format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
@@ -44,6 +46,25 @@ double parse_number(const std::string& s) {
   return v;
 }
 
+// Bounds that keep every number a command puts into the world finite once it is a float and
+// multiplied by the game's own factors: far beyond the city, any health or any slider.
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxAmount = 1e9;
+// A script runs at most a day of game time per command.
+constexpr double kMaxRunSeconds = 86'400;
+
+double parse_number(const std::string& s, const char* what, double bound) {
+  const double v = parse_number(s);
+  if (std::abs(v) > bound) throw CommandError(std::string(what) + " must lie within ±" + format_number(bound) + ": " + s);
+  return v;
+}
+
+double parse_seconds(const std::string& s) {
+  const double v = parse_number(s);
+  if (v < 0 || v > kMaxRunSeconds) throw CommandError("seconds must lie in 0 … " + format_number(kMaxRunSeconds) + ": " + s);
+  return v;
+}
+
 long parse_integer(const std::string& s, long min, long max) {
   long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -54,12 +75,8 @@ long parse_integer(const std::string& s, long min, long max) {
 
 std::string quote_text(const std::string& text) {
   std::string q = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') q += '\\';
-    if (c == '\n') {
-      q += "\\n";
-      continue;
-    }
+  for (char c : iron::escape_line(text)) {
+    if (c == '"') q += '\\';
     q += c;
   }
   return q + "\"";
@@ -160,12 +177,10 @@ void ScriptConsole::execute(const std::string& line) {
 }
 
 void ScriptConsole::run(const Args& a) {
-  const double seconds = parse_number(a[1]);
-  if (seconds < 0) throw CommandError("seconds must not be negative");
-  run_frames(std::lround(seconds / frame_seconds_));
+  run_frames(std::lround(parse_seconds(a[1]) / frame_seconds_));
 }
 
-void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, 100'000'000)); }
+void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, std::lround(kMaxRunSeconds / frame_seconds_))); }
 
 void ScriptConsole::scene(const Args&) { out_ << "scene " << runtime_.active_scene_name() << '\n'; }
 
@@ -201,7 +216,8 @@ iron::Vec3 ScriptConsole::drawn_centre(const char* verb, const std::string& name
 
 void ScriptConsole::tap(const Args& a) {
   // A finger down and up at one point, through the same hit-test as a touch on the window.
-  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1])), float(parse_number(a[2])), 0)
+  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1], "x", kMaxCoordinate)),
+                                                   float(parse_number(a[2], "y", kMaxCoordinate)), 0)
                                       : drawn_centre("tap", a[1]);
   input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
   input().pointer_up("tap", screen(), at.x, at.y);
@@ -212,10 +228,8 @@ void ScriptConsole::drag(const Args& a) {
   if (!o.get<iron::Joystick>() && !o.get<iron::ScrollView>())
     throw CommandError("cannot drag " + a[1] + ": not a stick or scroll view");
   const iron::Vec3 from = drawn_centre("drag", a[1]);
-  const iron::Vec3 by(float(parse_number(a[2])), float(parse_number(a[3])), 0);
-  const double seconds = parse_number(a[4]);
-  if (seconds < 0) throw CommandError("seconds must not be negative");
-  const long count = std::lround(seconds / frame_seconds_);
+  const iron::Vec3 by(float(parse_number(a[2], "dx", kMaxCoordinate)), float(parse_number(a[3], "dy", kMaxCoordinate)), 0);
+  const long count = std::lround(parse_seconds(a[4]) / frame_seconds_);
   input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
   // The finger moves a little before each frame, so the frames see it travel evenly.
   for (long i = 1; i <= count && !finished(); ++i) {
@@ -239,18 +253,18 @@ void ScriptConsole::visible(const Args& a) {
 void ScriptConsole::slide(const Args& a) {
   auto* slider = find_preferring_active(a[1]).get<iron::Slider>();
   if (!slider) throw CommandError(a[1] + " is not a slider");
-  slider->set_value(static_cast<float>(parse_number(a[2])));
+  slider->set_value(static_cast<float>(parse_number(a[2], "a slider value", kMaxAmount)));
 }
 
 void ScriptConsole::move(const Args& a) {
-  find_preferring_active(a[1]).set_position(
-      {static_cast<float>(parse_number(a[2])), static_cast<float>(parse_number(a[3])),
-       static_cast<float>(parse_number(a[4]))});
+  find_preferring_active(a[1]).set_position({static_cast<float>(parse_number(a[2], "x", kMaxCoordinate)),
+                                             static_cast<float>(parse_number(a[3], "y", kMaxCoordinate)),
+                                             static_cast<float>(parse_number(a[4], "z", kMaxCoordinate))});
 }
 
 void ScriptConsole::damage(const Args& a) {
   iron::SceneObject& o = find_active(a[1]);
-  const auto amount = static_cast<float>(parse_number(a[2]));
+  const auto amount = static_cast<float>(parse_number(a[2], "the amount", kMaxAmount));
   if (auto* hero = o.get<kit::HeroController>()) {
     hero->damage(amount);
   } else if (auto* enemy = o.get<kit::EnemyAI>()) {
@@ -280,7 +294,7 @@ void ScriptConsole::show(const Args& a) {
 
 void ScriptConsole::get(const Args& a) {
   auto& store = runtime_.store();
-  out_ << "get " << a[1] << "=";
+  out_ << "get " << iron::escape_line(a[1]) << "=";
   if (store.has(a[1]))
     out_ << store.get_int(a[1], 0);
   else
@@ -289,11 +303,12 @@ void ScriptConsole::get(const Args& a) {
 }
 
 void ScriptConsole::set(const Args& a) {
+  if (!iron::is_valid_store_key(a[1])) throw CommandError("a store key must be valid UTF-8: " + a[1]);
   runtime_.store().set_int(a[1], static_cast<std::int32_t>(parse_integer(a[2], INT32_MIN, INT32_MAX)));
 }
 
 void ScriptConsole::store(const Args&) {
-  for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << key << "=" << value << '\n';
+  for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << iron::escape_line(key) << "=" << value << '\n';
 }
 
 void ScriptConsole::state(const Args&) {

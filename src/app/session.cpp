@@ -5,13 +5,14 @@
 
 #include "app/console_device.h"
 #include "app/script_console.h"
+#include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 
 namespace app {
 
 int report_failure(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << message << '\n';
+  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
   return 1;
 }
 

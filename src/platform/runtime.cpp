@@ -136,6 +136,7 @@ void Runtime::simulate(double real_seconds) {
   scene_->flush_first_frames();
   scene_->run_after_frame_hooks();
   scene_->destroy_due(clock_.game_time_);
+  store_->flush();
 }
 
 }  // namespace iron

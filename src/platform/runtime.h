@@ -111,9 +111,9 @@ class Runtime {
   void set_presenter(Presenter* presenter) { presenter_ = presenter; }
 
   /// The one frame of every runner: the presenter reads input; the simulation runs (services,
-  /// pending scene load, physics steps, frame hooks, sequences, after-frame hooks, destruction);
-  /// the presenter draws and shows it; the services put out what it left (sound).
-  /// `real_seconds` is scaled by the time scale.
+  /// pending scene load, physics steps, frame hooks, sequences, after-frame hooks, destruction,
+  /// saving the store); the presenter draws and shows it; the services put out what it left
+  /// (sound). `real_seconds` is scaled by the time scale.
   void run_frame(double real_seconds);
 
  private:
