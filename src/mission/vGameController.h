@@ -158,7 +158,6 @@ class vGameController : public iron::Component {
   void objective(bool needs_key);
   void show_loading();
   void show_health_bars(bool on);
-  void show_joysticks(bool on);
 };
 
 }  // namespace game
