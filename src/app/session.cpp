@@ -19,7 +19,7 @@ int report_failure(std::ostream& err, long line, const std::string& message) {
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body) {
   const auto store_path = options.store.value_or(iron::default_store_path());
-  iron::RuntimeConfig config = runtime_config(options, store_path, err);
+  iron::RuntimeConfig config = runtime_config(options, err);
   std::ifstream file;
   std::istream* script = &std::cin;
   if (kind.reads_script && options.script != "-") {

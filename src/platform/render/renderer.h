@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/font_lookup.h"
+
 namespace iron {
 
 class Scene;
 class UiInput;
 
 struct RendererOptions {
-  std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path font = find_font_file("DejaVu Sans");
   int shadow_map_size = 1024;  ///< texels per side
 };
 
