@@ -1,6 +1,7 @@
 #include "pickups/key_check.h"
 
 #include "pickups/objective_zone.h"
+#include "platform/audio/sound_cue.h"
 #include "platform/scene.h"
 #include "shared/attempt_flags.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void key_check::on_trigger_enter(iron::Collider& other) {
   if (!is_hero(other)) return;
   attempt::key_taken = true;
+  iron::play_cue(runtime(), "key", object().position());
   scene().destroy(object());
 }
 
