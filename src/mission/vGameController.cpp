@@ -175,7 +175,7 @@ iron::Sequence vGameController::dead(float a) {
   iron::set_shown({Vehicle_canvas}, false);
   // Nothing of play stays touchable under the failed screen.
   iron::set_shown({mobile_control, pause_bttn, car_btn}, false);
-  show_joysticks(false);
+  show_joysticks(scene(), false);
   // The vehicle camera is a behaviour of that object, not a component of its own yet.
   if (Vehicle_camera)
     for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
