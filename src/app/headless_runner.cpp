@@ -2,6 +2,7 @@
 
 #include "app/script_console.h"
 #include "app/session.h"
+#include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 #include "platform/terminal/line_editor.h"
@@ -38,9 +39,9 @@ int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
     try {
       console.execute(*line);
     } catch (const CommandError& e) {
-      err << "error: " << e.what() << '\n';
+      err << "error: " << iron::escape_line(e.what()) << '\n';
     } catch (const iron::SceneError& e) {
-      err << "error: " << e.what() << '\n';
+      err << "error: " << iron::escape_line(e.what()) << '\n';
     }
     out.flush();
   }
