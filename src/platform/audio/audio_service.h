@@ -46,6 +46,10 @@ class AudioService final : public FrameService {
     unsigned id = 0;     // the device's source name
     std::string clip;    // the clip bound to it
     int plays_seen = 0;  // SoundSource::play_count() when last mirrored
+    // Silenced while its source still plays: its object went inactive (a car put away) or its
+    // clip changed (the kept music entering another scene). A loop comes back on its own then;
+    // a one-shot stays cut.
+    bool cut = false;
   };
   void mirror(SoundSource& source);
   /// Puts the listener at `listener`'s eye, facing its way.
