@@ -55,7 +55,7 @@ unsigned AudioService::buffer_for(const std::string& clip) const {
   return it != buffers_.end() ? it->second : buffers_.at("");
 }
 
-void AudioService::pump() {
+void AudioService::after_frame() {
   alListenerf(AL_GAIN, runtime_.listener_volume());
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (it->second.source) {
