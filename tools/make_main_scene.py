@@ -8,6 +8,7 @@ Change the tables below and run tools/make_scenes.py to write the scene again.
 import main_scene_city
 import robot_art
 import scene_art
+import scene_sound
 import scene_parts
 
 HEROES = 9
@@ -244,4 +245,5 @@ def build():
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
     scene_art.add_art(main)
+    scene_sound.add_sounds(main)
     return main
