@@ -5,6 +5,7 @@ pickups and (in a few) a story popup that brings in a second wave of enemies.
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
 Change the tables below and run tools/make_scenes.py to write the scene again.
 """
+import city_districts
 import main_scene_city
 import robot_art
 import scene_art
@@ -244,6 +245,7 @@ def scene():
 def build():
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
+    city_districts.add_districts(main)
     scene_art.add_art(main)
     scene_sound.add_sounds(main)
     return main
