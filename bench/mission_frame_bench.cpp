@@ -2,12 +2,11 @@
 // crowd, patrols and every game component — against the bare physics step of the same world.
 #include <benchmark/benchmark.h>
 
-#include "platform/device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/widgets.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
@@ -15,11 +14,7 @@ constexpr double kStep = 0.02;  // one physics step per frame, so both benchmark
 
 /// Mission 1 under way: the hero walking up the street towards its enemies, who chase it.
 std::unique_ptr<iron::Runtime> mission_under_way(int mission) {
-  auto store = std::make_unique<iron::MemorySettingsStore>();
-  store->set_int("CurrentLevel", mission);
-  auto runtime = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
-                                                 std::make_unique<iron::RecordingDevice>());
-  runtime->load_scene_now("MainScene");
+  auto runtime = testing_support::start_shipped_scene(mission);
   runtime->run_frame(kStep);
   runtime->scene().find("Continue")->get<iron::Button>()->press();
   runtime->scene().find("joy1")->get<iron::Joystick>()->set_axis(0.3f, 0.2f);
