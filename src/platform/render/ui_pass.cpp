@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char32_t kFirstChar = 32;
 constexpr int kCharCount = 224;  // printable ASCII and Latin-1
+// Symbols beyond Latin-1 that the game's own texts use (the objective line's tick).
+constexpr std::array<int, 2> kExtraChars = {0x2713, 0x2717};
 constexpr float kBakedPixels = 48.0f;
 constexpr int kAtlasSize = 1024;
 constexpr int kFloatsPerVertex = 9;  // x y, u v, r g b a, textured
@@ -128,10 +131,18 @@ void UiPass::load_font(const std::filesystem::path& font) {
   ascent_ = ascent * stbtt_ScaleForPixelHeight(&info, kBakedPixels);
 
   std::vector<unsigned char> pixels(kAtlasSize * kAtlasSize);
-  std::vector<stbtt_packedchar> packed(kCharCount);
+  std::vector<stbtt_packedchar> packed(kCharCount + kExtraChars.size());
+  std::array<stbtt_pack_range, 2> ranges{};
+  ranges[0].font_size = ranges[1].font_size = kBakedPixels;
+  ranges[0].first_unicode_codepoint_in_range = kFirstChar;
+  ranges[0].num_chars = kCharCount;
+  ranges[0].chardata_for_range = packed.data();
+  ranges[1].array_of_unicode_codepoints = const_cast<int*>(kExtraChars.data());
+  ranges[1].num_chars = kExtraChars.size();
+  ranges[1].chardata_for_range = packed.data() + kCharCount;
   stbtt_pack_context pack;
   stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr);
-  const bool ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakedPixels, kFirstChar, kCharCount, packed.data());
+  const bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), ranges.size());
   stbtt_PackEnd(&pack);
   if (!ok) {
     font_problem_ = "the font at " + font.string() + " does not fit its atlas; texts are not drawn";
@@ -152,8 +163,10 @@ void UiPass::load_font(const std::filesystem::path& font) {
 }
 
 const UiPass::Glyph* UiPass::glyph(char32_t c) const {
-  if (c < kFirstChar || c >= kFirstChar + char32_t(glyphs_.size())) return nullptr;
-  return &glyphs_[c - kFirstChar];
+  if (glyphs_.empty()) return nullptr;
+  if (c >= kFirstChar && c < kFirstChar + kCharCount) return &glyphs_[c - kFirstChar];
+  const auto extra = std::find(kExtraChars.begin(), kExtraChars.end(), int(c));
+  return extra == kExtraChars.end() ? nullptr : &glyphs_[kCharCount + (extra - kExtraChars.begin())];
 }
 
 void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 c,

@@ -66,7 +66,7 @@ class UiPass {
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
   PictureTextures pictures_;
-  std::vector<Glyph> glyphs_;  // code points kFirstChar … in order
+  std::vector<Glyph> glyphs_;  // code points kFirstChar … in order, then kExtraChars
   float ascent_ = 0;           // baked pixels above the baseline
   std::string font_problem_;
 };
