@@ -6,9 +6,11 @@ pickups and (in a few) a story popup that brings in a second wave of enemies.
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
 Change the tables below and run it again: tools/make_main_scene.py > assets/scenes/MainScene.json
 """
+import argparse
 import json
 import sys
 
+import crowd
 import main_scene_city
 import scene_art
 
@@ -262,8 +264,11 @@ def scene():
 
 
 if __name__ == "__main__":
+    options = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    options.add_argument("--crowd", type=int, default=1, help="copies of every enemy and of the traffic (benchmarks)")
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
+    crowd.multiply(main, options.parse_args().crowd)
     scene_art.add_art(main)
     json.dump(main, sys.stdout, indent=1)
     sys.stdout.write("\n")

@@ -55,6 +55,12 @@ void PhysicsWorld::step(float seconds) {
   w.report_triggers();
 }
 
+void PhysicsWorld::simulate_only(float seconds) { impl_->world.stepSimulation(seconds, 0); }
+
+std::size_t PhysicsWorld::overlapping_pairs() const {
+  return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore) {
   const float length = glm::length(direction);
   if (!(length > 0) || !(max_distance > 0)) return std::nullopt;

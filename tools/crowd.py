@@ -1,0 +1,40 @@
+"""A busier play scene for measuring how the simulation's cost grows with the world: every
+mission's enemies, the street cars and the walkers, each copied `factor` times over the city.
+
+The copies keep their originals' components and routes; only their places differ, so that each
+doubling adds as much city life as the shipped scene has, spread over other streets instead of
+piled onto the hero.
+"""
+import copy
+
+STREETS = [-100, -50, 0, 50, 100]   # the street centre lines of main_scene_city
+STEP = 6                            # metres between copies along a street
+
+
+def _spread(o, dx, dz, suffix):
+    c = copy.deepcopy(o)
+    c["name"] = f"{o['name']}{suffix}"
+    x, y, z = c.get("position", [0, 0, 0])
+    c["position"] = [x + dx, y, z + dz]
+    return c
+
+
+def _along(j):
+    """Copy j's shift along a street: alternately ahead and behind, further every second copy."""
+    return STEP * ((j + 1) // 2) * (1 if j % 2 else -1)
+
+
+def multiply(scene, factor):
+    if factor <= 1:
+        return
+    objects = scene["objects"]
+    for level in (o for o in objects if o["name"].startswith("Level")):
+        enemies = [o for o in level.get("children", []) if o.get("template") == "Enemy"]
+        for j in range(1, factor):
+            # A whole squad per copy, on another north-south street or further down one.
+            dx = STREETS[j % len(STREETS)] - STREETS[2]
+            dz = -60 * (j // len(STREETS))
+            level["children"] += [_spread(e, dx, dz, f"x{j}") for e in enemies]
+    movers = [o for o in objects if o["name"].startswith(("StreetCar", "Walker"))]
+    for j in range(1, factor):
+        objects += [_spread(m, 0, _along(j), f"x{j}") for m in movers]
