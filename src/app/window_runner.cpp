@@ -10,6 +10,7 @@
 #include "app/console_device.h"
 #include "app/script_console.h"
 #include "platform/audio/audio_service.h"
+#include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -144,6 +145,8 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
     runtime.load_scene_now(o.scene.value_or(runtime.build_order().front()));
     out.flush();
     if (options.play) {
+      // Played in real time, a mission's walkable surface is made while its first frames show.
+      runtime.navigation().set_background_builds(!options.fixed_fps);
       play(game, runtime, options);
       return 0;
     }

@@ -14,7 +14,7 @@
 
 namespace iron {
 
-/// At the start of every frame, mirrors each SoundSource of the scene onto a device voice: a new
+/// At the start of every frame, mirrors each live SoundSource of the scene onto a device voice: a new
 /// play() starts its clip from the beginning, stop() (or an inactive object) silences it, volume and
 /// looping follow, the listener volume is the runtime's, and a destroyed object's voice is freed.
 /// Clips are synthesised once, when the service starts.
