@@ -28,6 +28,8 @@ PARKED_CARS = [(3, (8, -12)), (5, (-7, 14)), (1, (57, 20))]
 WALKERS = 6
 # The robot form's controls, shown and hidden as one when the hero changes form.
 ROBOT_CONTROLS = "Canvas/robot_controls"
+PLAY_CONTROLS = f"{ROBOT_CONTROLS}/mobile_control"   # hidden under the briefing, story and result screens
+GROUND_INPUTS = f"{PLAY_CONTROLS}/mobile_inputs"    # inside it: off while the hero is in the air
 ENEMY = {"health": 100, "maxHealth": 100, "recoveryRate": 0.2, "recoveryDelay": 5, "sightRange": 25,
          "attackReach": 2.5, "attackDamage": 4, "attackInterval": 2.0, "chaseSpeed": 4}
 
@@ -96,7 +98,7 @@ def street_cars():
         out.append({"name": f"StreetCar{k}", "position": [x + 3, 0, z], "components": [
             {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
             {"type": "SphereCollider", "trigger": True, "radius": 4.5, "center": [0, 1, 0]},
-            {"type": "detection", "car_No": number, "Pick_Button": f"{ROBOT_CONTROLS}/pick_Car"},
+            {"type": "detection", "car_No": number, "Pick_Button": f"{PLAY_CONTROLS}/pick_Car"},
             {"type": "NavAgent", "speed": 7, "acceleration": 6, "radius": 1.4, "height": 1.6},
             {"type": "Patrolligpoints", "waypoints": [waypoint_name(p) for p in route], "number": start,
              "speed": 7, "sequenced": sequenced, "StoppingDistance": 4},
@@ -105,7 +107,7 @@ def street_cars():
         out.append({"name": f"ParkedCar{k}", "position": [x, 0, z], "components": [
             {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
             {"type": "SphereCollider", "trigger": True, "radius": 4.5, "center": [0, 1, 0]},
-            {"type": "detection", "car_No": number, "Pick_Button": f"{ROBOT_CONTROLS}/pick_Car"}]})
+            {"type": "detection", "car_No": number, "Pick_Button": f"{PLAY_CONTROLS}/pick_Car"}]})
     return out
 
 
@@ -145,11 +147,12 @@ def wire_enemy(t):
 
 def wire_hero(h, i):
     c = component(h, "HeroCharacter")
-    on = lambda control: f"{ROBOT_CONTROLS}/{control}"
+    on = lambda control: f"{PLAY_CONTROLS}/{control}"
     c.update({"Fly_button": on("Fly"), "Fly_buttons_Up": on("FlyUp"), "Fly_buttons_Down": on("FlyDown"),
+              "mobile_inputs": GROUND_INPUTS,
               "power1": on("Power1"), "power2": on("Power2"), "walkSpeed": 6, "sprintSpeed": 12,
               "flySpeed": 10, "climbSpeed": 6, "jumpSpeed": 7, "meleeDamage": 20, "meleeReach": 3,
-              "meleeInterval": 0.4, "sprintControl": on("mobile_control/Sprint"),
+              "meleeInterval": 0.4, "sprintControl": f"{GROUND_INPUTS}/Sprint",
               "flyUpControl": on("FlyUp"), "flyDownControl": on("FlyDown"), "view": "HeroCamera"})
     component(h, "RigidBody").update({"kinematic": False, "freezeRotation": True})
     h["components"].append({"type": "Pick_Bonus", "BonusImage": "Canvas/BonusImage"})
@@ -180,11 +183,10 @@ def hero_car(i):
 
 def rewire_hud(objects):
     canvas = find(objects, "Canvas")
-    robot = find(objects, ROBOT_CONTROLS)
-    controls = find(objects, f"{ROBOT_CONTROLS}/mobile_control")
-    # The sticks, flight and power buttons work in the air too: they live outside the ground controls.
+    controls = find(objects, PLAY_CONTROLS)
+    # The sticks, flight and power buttons work in the air too: they stay beside the ground controls,
+    # which get a group of their own that the hero switches off in the air.
     moved = [o for o in controls["children"] if o["name"] in ("joy1", "joy2", "Fly", "FlyUp", "FlyDown", "Power1", "Power2")]
-    controls["children"] = [o for o in controls["children"] if o not in moved]
     heroes = [f"Hero{i}" for i in range(1, HEROES + 1)]
     calls = lambda op: [{"target": h, "call": op, "component": "HeroCharacter"} for h in heroes]
     forms = lambda op: [{"target": "PlayerForms", "call": op, "component": op_owner(op)}]
@@ -198,8 +200,8 @@ def rewire_hud(objects):
         else:
             component(o, "Button")["onClick"] = forms(o["name"])
     controls["children"] = [c for c in controls["children"] if c["name"] not in ("Attack", "Jump", "Sprint")]
-    controls["children"] += [tap("Attack", calls("Attack")), tap("Jump", calls("Jump")), hold("Sprint")]
-    robot["children"] += moved
+    controls["children"].insert(0, {"name": "mobile_inputs", "children": [
+        tap("Attack", calls("Attack")), tap("Jump", calls("Jump")), hold("Sprint")]})
     component(find(objects, "Canvas/transfor_car"), "Button")["onClick"] = forms("transfor_car")
     vehicle = find(objects, "Canvas/Vehicle_canvas")
     component(find(objects, "Canvas/Vehicle_canvas/transfor_Hero"), "Button")["onClick"] = forms("transfor_Hero")
@@ -207,7 +209,7 @@ def rewire_hud(objects):
     vehicle["children"] += [hold("Gas"), hold("Brake"),
                             {"name": "Steer", "components": [{"type": "Image"}, {"type": "Joystick"}]},
                             tap("tank_shooting", forms("tank_shooting"))]
-    robot["children"].append({"name": "pick_Car", "active": False, "components": [
+    controls["children"].append({"name": "pick_Car", "active": False, "components": [
         {"type": "Image"}, {"type": "Button", "onClick": forms("pick_Car")}]})
     canvas["children"].append(
         {"name": "BonusImage", "active": False, "components": [{"type": "Image", "picture": "bonus"}]})
@@ -230,9 +232,9 @@ def player_forms():
          "fire_button": "Canvas/Vehicle_canvas/tank_shooting", "fire_sound": "fire_sound",
          "sound_of_transform": "sound_of_transform"},
         {"type": "pick_script", **{f"car{n}": f"Car{n}" for n in range(1, 8)},
-         "pickButton": f"{ROBOT_CONTROLS}/pick_Car"},
-        {"type": "Power_Handler", "transformer": heroes, "Power_btn_1": f"{ROBOT_CONTROLS}/Power1",
-         "Power_btn_2": f"{ROBOT_CONTROLS}/Power2", "particle_Prefab_1": "SlamEffect",
+         "pickButton": f"{PLAY_CONTROLS}/pick_Car"},
+        {"type": "Power_Handler", "transformer": heroes, "Power_btn_1": f"{PLAY_CONTROLS}/Power1",
+         "Power_btn_2": f"{PLAY_CONTROLS}/Power2", "particle_Prefab_1": "SlamEffect",
          "particle_Prefab_2": "Projectile",
          "sound_power_1": "sound_power_1", "sound_power_2": "sound_power_2", "cracks_collider": "Cracks",
          "Projectile_position": [0, 2.5, 1.5], "Projectile_Rotation": [0, 0, 0]},
@@ -244,8 +246,8 @@ def mission_zones(objects, enemy):
         find(objects, f"Level{n}")["children"].append(zone(f"Key{n}", p, "key_check"))
     for n, (x, z) in BOTTLE_MISSIONS.items():
         level = find(objects, f"Level{n}")["children"]
-        level.append(zone(f"Bottle1_{n}", (x, z), "bottle_1", power1=f"{ROBOT_CONTROLS}/Power1"))
-        level.append(zone(f"Bottle2_{n}", (x + 6, z), "bottle_2", power2=f"{ROBOT_CONTROLS}/Power2"))
+        level.append(zone(f"Bottle1_{n}", (x, z), "bottle_1", power1=f"{PLAY_CONTROLS}/Power1"))
+        level.append(zone(f"Bottle2_{n}", (x + 6, z), "bottle_2", power2=f"{PLAY_CONTROLS}/Power2"))
     for n, (x, z) in POLICE_MISSIONS.items():
         police = [enemy(f"Police{n}_{k}", x + 4 * k - 6, z + 20) for k in range(1, 4)]
         find(objects, f"Level{n}")["children"] += [

@@ -1,18 +1,14 @@
-#!/usr/bin/env python3
 """Writes assets/scenes/MainScene.json, the play scene: the mission controller, its HUD and
 screens, the mission briefing, the nine heroes, the twenty missions with their enemies, cages,
 pickups and (in a few) a story popup that brings in a second wave of enemies.
 
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
-Change the tables below and run it again: tools/make_main_scene.py > assets/scenes/MainScene.json
+Change the tables below and run tools/make_scenes.py to write the scene again.
 """
-import argparse
-import json
-import sys
-
 import crowd
 import main_scene_city
 import scene_art
+import scene_parts
 
 HEROES = 9
 MISSIONS = 20
@@ -205,29 +201,6 @@ def controller():
     }]}
 
 
-def promotional_interstitial():
-    """Tiv_Ads and its panel: the next promoted game's picture and name, an install button and a
-    close button that comes 2 s after the panel."""
-    panel = "Interstitial/Panel"
-    return {"name": "Interstitial", "components": [
-        {"type": "Tiv_Ads", "MainImage": panel + "/MainImage", "Name": panel + "/Name", "interstitialPanel": panel,
-         "CrossButton": panel + "/Cross"}],
-        "children": [{"name": "Panel", "active": False,
-                      "components": [{"type": "UiRect", "anchor": "fill", "colour": [0.05, 0.05, 0.08]}],
-                      "children": [
-            {"name": "MainImage", "components": [{"type": "UiRect", "anchor": "fill", "x": 40, "y": 70}, {"type": "Image"}]},
-            {"name": "Name", "components": [{"type": "UiRect", "anchor": "top", "y": 12, "width": 640, "height": 48, "opacity": 0},
-                                            {"type": "Text"}]},
-            {"name": "InstallNow", "components": [
-                {"type": "UiRect", "anchor": "bottom", "y": -16, "width": 320, "height": 64, "colour": [0.15, 0.6, 0.25]},
-                {"type": "Image", "picture": "button_install"},
-                {"type": "Button", "onClick": [{"target": "Interstitial", "call": "InstallNow"}]}]},
-            {"name": "Cross", "active": False, "components": [
-                {"type": "UiRect", "anchor": "top_right", "x": -16, "y": 12, "width": 56, "height": 56},
-                {"type": "Image", "picture": "button_cross"},
-                {"type": "Button", "onClick": [{"target": "Interstitial", "call": "Cross"}]}]}]}]}
-
-
 def scene():
     enemy_template = {
         "tag": "Enemy",
@@ -246,7 +219,7 @@ def scene():
         sound("BG_Sound", "music_city", loop=True, tag="BG_Sound", play_on_start=True,
               components=[{"type": "Dontdestroyonload_sound"}]),
         # The promotion's full-screen interstitial lives on this object.
-        promotional_interstitial(),
+        scene_parts.interstitial(),
         controller(),
         hud(),
         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [1000, 1, 1000]}]},
@@ -263,12 +236,10 @@ def scene():
     return {"templates": {"Enemy": enemy_template}, "objects": objects}
 
 
-if __name__ == "__main__":
-    options = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    options.add_argument("--crowd", type=int, default=1, help="copies of every enemy and of the traffic (benchmarks)")
+def build(crowd_factor=1):
+    """The play scene; `crowd_factor` copies of every enemy and of the traffic (for benchmarks)."""
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
-    crowd.multiply(main, options.parse_args().crowd)
+    crowd.multiply(main, crowd_factor)
     scene_art.add_art(main)
-    json.dump(main, sys.stdout, indent=1)
-    sys.stdout.write("\n")
+    return main

@@ -5,7 +5,7 @@
 namespace game {
 
 void BannerAd::declare(iron::Fields<BannerAd>& f) {
-  f.field("adUnitId", &BannerAd::adUnitId).field("Appid", &BannerAd::Appid);
+  IRON_FIELDS(f, adUnitId, Appid);
 }
 
 void BannerAd::on_first_frame() {

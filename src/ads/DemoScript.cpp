@@ -6,9 +6,7 @@
 namespace game {
 
 void DemoScript::declare(iron::Fields<DemoScript>& f) {
-  f.op("CallInterstitialAd", &DemoScript::CallInterstitialAd)
-      .op("CallRewardedAd", &DemoScript::CallRewardedAd)
-      .op("CallOrvaAd", &DemoScript::CallOrvaAd);
+  IRON_OPS(f, CallInterstitialAd, CallRewardedAd, CallOrvaAd);
 }
 
 void DemoScript::CallInterstitialAd() { ads::show_interstitial(scene()); }

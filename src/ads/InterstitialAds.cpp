@@ -6,8 +6,8 @@
 namespace game {
 
 void InterstitialAds::declare(iron::Fields<InterstitialAds>& f) {
-  f.field("AdUnitId", &InterstitialAds::AdUnitId);
-  f.op("ShowInterstitial", &InterstitialAds::ShowInterstitial);
+  IRON_FIELDS(f, AdUnitId);
+  IRON_OPS(f, ShowInterstitial);
 }
 
 void InterstitialAds::on_first_frame() {

@@ -9,8 +9,8 @@
 namespace game {
 
 void RewardedVideo::declare(iron::Fields<RewardedVideo>& f) {
-  f.field("AdUnit", &RewardedVideo::AdUnit);
-  f.op("ShowRewardedVideo", &RewardedVideo::ShowRewardedVideo);
+  IRON_FIELDS(f, AdUnit);
+  IRON_OPS(f, ShowRewardedVideo);
 }
 
 void RewardedVideo::on_first_frame() {

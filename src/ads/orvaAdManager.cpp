@@ -15,12 +15,8 @@ constexpr const char* kRewardedPlacement = "rewardedVideo";
 }  // namespace
 
 void orvaAdManager::declare(iron::Fields<orvaAdManager>& f) {
-  f.field("OrvaAdId", &orvaAdManager::OrvaAdId)
-      .field("RewardPlayerPreference", &orvaAdManager::RewardPlayerPreference)
-      .field("AmountOfReward", &orvaAdManager::AmountOfReward);
-  f.op("ShowAd", &orvaAdManager::ShowAd)
-      .op("ShowRewardedAd", &orvaAdManager::ShowRewardedAd)
-      .op("ShowRewardedAd_withoutReward", &orvaAdManager::ShowRewardedAd_withoutReward);
+  IRON_FIELDS(f, OrvaAdId, RewardPlayerPreference, AmountOfReward);
+  IRON_OPS(f, ShowAd, ShowRewardedAd, ShowRewardedAd_withoutReward);
 }
 
 void orvaAdManager::on_first_frame() {

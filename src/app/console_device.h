@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/device.h"
+#include "platform/log_text.h"
 #include "platform/system_opener.h"
 
 namespace app {
@@ -17,13 +18,13 @@ class ConsoleDevice final : public iron::RecordingDevice {
  protected:
   void record(Entry::Kind kind, std::string text) override {
     switch (kind) {
-      case Entry::Kind::kLog: out_ << "log: " << text << '\n'; break;
+      case Entry::Kind::kLog: out_ << "log: " << iron::escape_line(text) << '\n'; break;
       case Entry::Kind::kUrl:
-        out_ << "url: " << text << '\n';
+        out_ << "url: " << iron::escape_line(text) << '\n';
         if (open_urls_) iron::open_with_system(text);
         break;
       case Entry::Kind::kQuit: out_ << "quit\n"; break;
-      case Entry::Kind::kAd: out_ << "ad: " << text << '\n'; break;
+      case Entry::Kind::kAd: out_ << "ad: " << iron::escape_line(text) << '\n'; break;
       case Entry::Kind::kSleepTimeout: break;
     }
     RecordingDevice::record(kind, std::move(text));

@@ -5,6 +5,7 @@
 
 #include "app/console_device.h"
 #include "app/script_console.h"
+#include "platform/log_text.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
@@ -13,7 +14,7 @@ namespace app {
 
 namespace {
 int fail(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << message << '\n';
+  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
   return 1;
 }
 }  // namespace

@@ -14,10 +14,13 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/log_text.h"
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/store_format.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -43,6 +46,25 @@ double parse_number(const std::string& s) {
   return v;
 }
 
+// Bounds that keep every number a command puts into the world finite once it is a float and
+// multiplied by the game's own factors: far beyond the city, any health or any slider.
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxAmount = 1e9;
+// A script runs at most a day of game time per command.
+constexpr double kMaxRunSeconds = 86'400;
+
+double parse_number(const std::string& s, const char* what, double bound) {
+  const double v = parse_number(s);
+  if (std::abs(v) > bound) throw CommandError(std::string(what) + " must lie within ±" + format_number(bound) + ": " + s);
+  return v;
+}
+
+double parse_seconds(const std::string& s) {
+  const double v = parse_number(s);
+  if (v < 0 || v > kMaxRunSeconds) throw CommandError("seconds must lie in 0 … " + format_number(kMaxRunSeconds) + ": " + s);
+  return v;
+}
+
 long parse_integer(const std::string& s, long min, long max) {
   long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -53,12 +75,8 @@ long parse_integer(const std::string& s, long min, long max) {
 
 std::string quote_text(const std::string& text) {
   std::string q = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') q += '\\';
-    if (c == '\n') {
-      q += "\\n";
-      continue;
-    }
+  for (char c : iron::escape_line(text)) {
+    if (c == '"') q += '\\';
     q += c;
   }
   return q + "\"";
@@ -82,7 +100,10 @@ std::string format_number(double value) {
 
 ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps)
     : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps) {
-  runtime_.scene_loaded().connect(token_, [this](const std::string& name) { out_ << "load: " << name << '\n'; });
+  runtime_.scene_loaded().connect(token_, [this](const std::string& name) {
+    input_.release_all();
+    out_ << "load: " << name << '\n';
+  });
 }
 
 bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
@@ -123,6 +144,10 @@ void ScriptConsole::execute(const std::string& line) {
       {"run", 1, "run <seconds>", &ScriptConsole::run},
       {"frames", 1, "frames <n>", &ScriptConsole::frames},
       {"click", 1, "click <name>", &ScriptConsole::click},
+      {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+      {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+      {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag},
+      {"visible", 1, "visible <name>", &ScriptConsole::visible},
       {"slide", 2, "slide <name> <value>", &ScriptConsole::slide},
       {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move},
       {"damage", 2, "damage <name> <amount>", &ScriptConsole::damage},
@@ -144,22 +169,23 @@ void ScriptConsole::execute(const std::string& line) {
   };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
+  const Command* named = nullptr;
   for (const Command& c : kCommands) {
     if (a[0] != c.name) continue;
-    expect_args(a, c.arguments, c.usage);
+    named = &c;
+    if (a.size() != c.arguments + 1) continue;  // a command may take more than one form
     (this->*c.run)(a);
     return;
   }
-  throw CommandError("unknown command " + a[0]);
+  if (!named) throw CommandError("unknown command " + a[0]);
+  expect_args(a, named->arguments, named->usage);
 }
 
 void ScriptConsole::run(const Args& a) {
-  const double seconds = parse_number(a[1]);
-  if (seconds < 0) throw CommandError("seconds must not be negative");
-  run_frames(std::lround(seconds / frame_seconds_));
+  run_frames(std::lround(parse_seconds(a[1]) / frame_seconds_));
 }
 
-void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, 100'000'000)); }
+void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, std::lround(kMaxRunSeconds / frame_seconds_))); }
 
 void ScriptConsole::scene(const Args&) { out_ << "scene " << runtime_.active_scene_name() << '\n'; }
 
@@ -183,21 +209,67 @@ void ScriptConsole::click(const Args& a) {
   if (!button->press()) throw CommandError(a[1] + " is not pressable");
 }
 
+iron::UiScreen ScriptConsole::screen() const {
+  return window_ ? window_->ui_screen() : iron::ui_screen(int(iron::kReferenceWidth), int(iron::kReferenceHeight));
+}
+
+iron::Vec3 ScriptConsole::drawn_centre(const char* verb, const std::string& name) {
+  const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(name));
+  if (!sight.drawn) throw CommandError(std::string("cannot ") + verb + " " + name + ": " + sight.reason);
+  return {sight.box.x + sight.box.w / 2, sight.box.y + sight.box.h / 2, 0};
+}
+
+void ScriptConsole::tap(const Args& a) {
+  // A finger down and up at one point, through the same hit-test as a touch on the window.
+  const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1], "x", kMaxCoordinate)),
+                                                   float(parse_number(a[2], "y", kMaxCoordinate)), 0)
+                                      : drawn_centre("tap", a[1]);
+  input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
+  input().pointer_up("tap", screen(), at.x, at.y);
+}
+
+void ScriptConsole::drag(const Args& a) {
+  iron::SceneObject& o = find_preferring_active(a[1]);
+  if (!o.get<iron::Joystick>() && !o.get<iron::ScrollView>())
+    throw CommandError("cannot drag " + a[1] + ": not a stick or scroll view");
+  const iron::Vec3 from = drawn_centre("drag", a[1]);
+  const iron::Vec3 by(float(parse_number(a[2], "dx", kMaxCoordinate)), float(parse_number(a[3], "dy", kMaxCoordinate)), 0);
+  const long count = std::lround(parse_seconds(a[4]) / frame_seconds_);
+  input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
+  // The finger moves a little before each frame, so the frames see it travel evenly.
+  for (long i = 1; i <= count && !finished(); ++i) {
+    const iron::Vec3 at = from + by * (float(i) / float(count));
+    input().pointer_move("drag", screen(), at.x, at.y);
+    run_frames(1);
+  }
+  const iron::Vec3 to = from + by;
+  input().pointer_move("drag", screen(), to.x, to.y);
+  input().pointer_up("drag", screen(), to.x, to.y);
+}
+
+void ScriptConsole::visible(const Args& a) {
+  const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(a[1]));
+  const iron::UiBox& b = sight.box;
+  out_ << "visible " << a[1] << " drawn=" << sight.drawn << " rect=" << std::lround(b.x) << "," << std::lround(b.y)
+       << "," << std::lround(b.w) << "," << std::lround(b.h)
+       << " covered=" << (sight.covered_by ? sight.covered_by->name() : "-") << '\n';
+}
+
 void ScriptConsole::slide(const Args& a) {
   auto* slider = find_preferring_active(a[1]).get<iron::Slider>();
   if (!slider) throw CommandError(a[1] + " is not a slider");
-  slider->set_value(static_cast<float>(parse_number(a[2])));
+  slider->set_value(static_cast<float>(parse_number(a[2], "a slider value", kMaxAmount)));
 }
 
 void ScriptConsole::move(const Args& a) {
-  find_preferring_active(a[1]).set_position(
-      {static_cast<float>(parse_number(a[2])), static_cast<float>(parse_number(a[3])),
-       static_cast<float>(parse_number(a[4]))});
+  find_preferring_active(a[1]).set_position({static_cast<float>(parse_number(a[2], "x", kMaxCoordinate)),
+                                             static_cast<float>(parse_number(a[3], "y", kMaxCoordinate)),
+                                             static_cast<float>(parse_number(a[4], "z", kMaxCoordinate))});
 }
 
 void ScriptConsole::damage(const Args& a) {
   iron::SceneObject& o = find_active(a[1]);
-  const auto amount = static_cast<float>(parse_number(a[2]));
+  const auto amount = static_cast<float>(parse_number(a[2], "the amount", kMaxAmount));
   if (auto* hero = o.get<kit::HeroController>()) {
     hero->damage(amount);
   } else if (auto* enemy = o.get<kit::EnemyAI>()) {
@@ -227,7 +299,7 @@ void ScriptConsole::show(const Args& a) {
 
 void ScriptConsole::get(const Args& a) {
   auto& store = runtime_.store();
-  out_ << "get " << a[1] << "=";
+  out_ << "get " << iron::escape_line(a[1]) << "=";
   if (store.has(a[1]))
     out_ << store.get_int(a[1], 0);
   else
@@ -236,11 +308,12 @@ void ScriptConsole::get(const Args& a) {
 }
 
 void ScriptConsole::set(const Args& a) {
+  if (!iron::is_valid_store_key(a[1])) throw CommandError("a store key must be valid UTF-8: " + a[1]);
   runtime_.store().set_int(a[1], static_cast<std::int32_t>(parse_integer(a[2], INT32_MIN, INT32_MAX)));
 }
 
 void ScriptConsole::store(const Args&) {
-  for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << key << "=" << value << '\n';
+  for (auto& [key, value] : runtime_.store().entries()) out_ << "store " << iron::escape_line(key) << "=" << value << '\n';
 }
 
 void ScriptConsole::state(const Args&) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/ref.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/ui_input.h"
 
 namespace iron {
 class Runtime;
@@ -35,6 +37,9 @@ class ConsoleWindow {
   virtual double frame_ms() const = 0;
   /// Draw calls of the last frame.
   virtual int draw_calls() const = 0;
+  /// The window's screen in reference pixels, and the input its controls answer to.
+  virtual iron::UiScreen ui_screen() const = 0;
+  virtual iron::UiInput& ui_input() = 0;
 };
 
 class ScriptConsole {
@@ -54,6 +59,9 @@ class ScriptConsole {
   void run(const Args& a);
   void frames(const Args& a);
   void click(const Args& a);
+  void tap(const Args& a);
+  void drag(const Args& a);
+  void visible(const Args& a);
   void slide(const Args& a);
   void move(const Args& a);
   void damage(const Args& a);
@@ -77,12 +85,17 @@ class ScriptConsole {
   void run_frames(long count);
   iron::SceneObject& find_active(const std::string& name) const;
   iron::SceneObject& find_preferring_active(const std::string& name) const;
-
+  /// The screen a finger works on: the window's, or headless the 1280×720 reference screen.
+  iron::UiScreen screen() const;
+  iron::UiInput& input() { return window_ ? window_->ui_input() : input_; }
+  /// The centre of the named object's drawn rectangle; throws "cannot <verb> <name>: <reason>".
+  iron::Vec3 drawn_centre(const char* verb, const std::string& name);
 
   iron::Runtime& runtime_;
   std::ostream& out_;
   double frame_seconds_;
   ConsoleWindow* window_ = nullptr;
+  iron::UiInput input_;  // headless fingers
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
 

@@ -10,6 +10,7 @@
 #include "app/console_device.h"
 #include "app/script_console.h"
 #include "platform/audio/audio_service.h"
+#include "platform/log_text.h"
 #include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
@@ -56,6 +57,8 @@ class WindowGame final : public ConsoleWindow {
     return sum / double(frames_.size());
   }
   int draw_calls() const override { return renderer_.draw_calls(); }
+  iron::UiScreen ui_screen() const override { return iron::ui_screen(window_.width(), window_.height()); }
+  iron::UiInput& ui_input() override { return input_; }
 
  private:
   struct FrameTime {
@@ -71,7 +74,7 @@ class WindowGame final : public ConsoleWindow {
   }
 
   void handle_input() {
-    const iron::UiScreen screen = iron::ui_screen(window_.width(), window_.height());
+    const iron::UiScreen screen = ui_screen();
     for (const auto& e : window_.poll())
       if (!input_.apply(runtime_.scene(), keys_, screen, e) && e.kind == iron::InputEvent::Kind::kQuit)
         runtime_.quit();
@@ -87,7 +90,7 @@ class WindowGame final : public ConsoleWindow {
 };
 
 int fail(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << message << '\n';
+  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
   return 1;
 }
 

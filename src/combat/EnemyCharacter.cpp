@@ -17,7 +17,7 @@ std::int32_t wrapping_add(std::int32_t a, std::int32_t b) {
 
 void EnemyCharacter::declare(iron::Fields<EnemyCharacter>& f) {
   declare_kit_fields(f);
-  f.field("score", &EnemyCharacter::score);
+  IRON_FIELDS(f, score);
 }
 
 void EnemyCharacter::health_recovery_step(float dt) { HealthRecovery(dt); }

@@ -6,7 +6,7 @@ namespace game {
 
 void HeroCamera::declare(iron::Fields<HeroCamera>& f) {
   declare_kit_fields(f);
-  f.field("transformer", &HeroCamera::transformer);
+  IRON_FIELDS(f, transformer);
 }
 
 void HeroCamera::on_first_frame() {

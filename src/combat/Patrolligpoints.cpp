@@ -17,12 +17,7 @@ void disable_rotators(iron::SceneObject& o) {
 }  // namespace
 
 void Patrolligpoints::declare(iron::Fields<Patrolligpoints>& f) {
-  f.field("waypoints", &Patrolligpoints::waypoints)
-      .field("number", &Patrolligpoints::number)
-      .field("speed", &Patrolligpoints::speed)
-      .field("Stop", &Patrolligpoints::Stop)
-      .field("sequenced", &Patrolligpoints::sequenced)
-      .field("StoppingDistance", &Patrolligpoints::StoppingDistance);
+  IRON_FIELDS(f, waypoints, number, speed, Stop, sequenced, StoppingDistance);
 }
 
 std::int32_t Patrolligpoints::random_index() {

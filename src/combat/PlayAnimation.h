@@ -14,7 +14,7 @@ class PlayAnimation : public iron::Component {
   static constexpr double kReplaySeconds = 5.0;
   std::string AnimationName;
 
-  static void declare(iron::Fields<PlayAnimation>& f) { f.field("AnimationName", &PlayAnimation::AnimationName); }
+  static void declare(iron::Fields<PlayAnimation>& f) { IRON_FIELDS(f, AnimationName); }
   void on_first_frame() override;
   /// Waits, replays, and goes round again.
   iron::Sequence lougee();

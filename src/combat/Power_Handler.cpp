@@ -15,18 +15,9 @@ void refind(iron::Scene& scene, iron::ObjRef& ref, const char* tag) {
 }  // namespace
 
 void Power_Handler::declare(iron::Fields<Power_Handler>& f) {
-  f.field("transformer", &Power_Handler::transformer)
-      .field("Power_btn_1", &Power_Handler::Power_btn_1)
-      .field("Power_btn_2", &Power_Handler::Power_btn_2)
-      .field("particle_Prefab_1", &Power_Handler::particle_Prefab_1)
-      .field("particle_Prefab_2", &Power_Handler::particle_Prefab_2)
-      .field("sound_power_1", &Power_Handler::sound_power_1)
-      .field("sound_power_2", &Power_Handler::sound_power_2)
-      .field("cracks_collider", &Power_Handler::cracks_collider)
-      .field("Projectile_position", &Power_Handler::Projectile_position)
-      .field("Projectile_Rotation", &Power_Handler::Projectile_Rotation)
-      .op("Power1", &Power_Handler::Power1)
-      .op("Power2", &Power_Handler::Power2);
+  IRON_FIELDS(f, transformer, Power_btn_1, Power_btn_2, particle_Prefab_1, particle_Prefab_2,
+      sound_power_1, sound_power_2, cracks_collider, Projectile_position, Projectile_Rotation);
+  IRON_OPS(f, Power1, Power2);
 }
 
 void Power_Handler::on_first_frame() {

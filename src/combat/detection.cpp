@@ -5,7 +5,7 @@
 namespace game {
 
 void detection::declare(iron::Fields<detection>& f) {
-  f.field("car_No", &detection::car_No).field("Pick_Button", &detection::Pick_Button);
+  IRON_FIELDS(f, car_No, Pick_Button);
 }
 
 void detection::on_trigger_stay(iron::Collider& other) {

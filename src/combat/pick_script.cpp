@@ -8,15 +8,8 @@
 namespace game {
 
 void pick_script::declare(iron::Fields<pick_script>& f) {
-  f.field("car1", &pick_script::car1)
-      .field("car2", &pick_script::car2)
-      .field("car3", &pick_script::car3)
-      .field("car4", &pick_script::car4)
-      .field("car5", &pick_script::car5)
-      .field("car6", &pick_script::car6)
-      .field("car7", &pick_script::car7)
-      .field("pickButton", &pick_script::pickButton)
-      .op("pick_Car", &pick_script::pick_Car);
+  IRON_FIELDS(f, car1, car2, car3, car4, car5, car6, car7, pickButton);
+  IRON_OPS(f, pick_Car);
 }
 
 void pick_script::on_frame() {

@@ -13,7 +13,7 @@ class police_active : public iron::Component {
   iron::ObjRef Police_Man_Enemies;
 
   static void declare(iron::Fields<police_active>& f) {
-    f.field("Police_Man_Enemies", &police_active::Police_Man_Enemies);
+    IRON_FIELDS(f, Police_Man_Enemies);
   }
   void on_trigger_enter(iron::Collider& other) override;
 };

@@ -2,18 +2,13 @@
 
 #include "combat/per_hero.h"
 #include "platform/scene.h"
-#include "platform/ui/widgets.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
 
 namespace {
-void set_active(const iron::ObjRef& o, bool on) {
-  if (o) o->set_active(on);
-}
 void show_joysticks(iron::Scene& scene, bool on) {
-  for (const char* tag : {"joy1", "joy2"})
-    if (auto* o = scene.find_with_tag(tag))
-      if (auto* image = o->get<iron::Image>()) image->set_enabled(on);
+  for (const char* tag : {"joy1", "joy2"}) iron::set_image_shown(scene.find_with_tag(tag), on);
 }
 void play(const iron::Ref<iron::SoundSource>& s) {
   if (s) s->play();
@@ -24,22 +19,9 @@ void play(const iron::Ref<iron::Animator>& a, const char* state) {
 }  // namespace
 
 void transform_control::declare(iron::Fields<transform_control>& f) {
-  f.field("Hero_List", &transform_control::Hero_List)
-      .field("hero_camera", &transform_control::hero_camera)
-      .field("hero_input", &transform_control::hero_input)
-      .field("hero_button", &transform_control::hero_button)
-      .field("car_List", &transform_control::car_List)
-      .field("car_camera", &transform_control::car_camera)
-      .field("car_input", &transform_control::car_input)
-      .field("car_button", &transform_control::car_button)
-      .field("Fire_prefab", &transform_control::Fire_prefab)
-      .field("Fire_points", &transform_control::Fire_points)
-      .field("fire_button", &transform_control::fire_button)
-      .field("fire_sound", &transform_control::fire_sound)
-      .field("sound_of_transform", &transform_control::sound_of_transform)
-      .op("transfor_car", &transform_control::transfor_car)
-      .op("transfor_Hero", &transform_control::transfor_Hero)
-      .op("tank_shooting", &transform_control::tank_shooting);
+  IRON_FIELDS(f, Hero_List, hero_camera, hero_input, hero_button, car_List, car_camera, car_input,
+      car_button, Fire_prefab, Fire_points, fire_button, fire_sound, sound_of_transform);
+  IRON_OPS(f, transfor_car, transfor_Hero, tank_shooting);
 }
 
 void transform_control::on_first_frame() {
@@ -50,7 +32,7 @@ void transform_control::on_first_frame() {
     if (auto* a = hero->get_in_children<iron::Animator>(true)) anim = a->ref<iron::Animator>();
   start_sequence(get_things());
   Fire_point = entry_for(Fire_points, index);
-  set_active(fire_button, bool(Fire_point));
+  iron::set_shown(fire_button, bool(Fire_point));
 }
 
 iron::Sequence transform_control::get_things() {
@@ -59,20 +41,20 @@ iron::Sequence transform_control::get_things() {
 }
 
 void transform_control::transfor_car() {
-  set_active(car_button, false);
+  iron::set_shown(car_button, false);
   play(sound_of_transform);
   play(anim, "Giant2HandSlamSwing");
-  set_active(hero_input, false);
+  iron::set_shown(hero_input, false);
   show_joysticks(scene(), false);
   start_sequence(transfor_car_set());
 }
 
 iron::Sequence transform_control::transfor_car_set() {
   co_await iron::wait_seconds(kSwitchSeconds);
-  set_active(hero_button, true);
-  set_active(hero_camera, false);
-  set_active(car_camera, true);
-  set_active(car, true);
+  iron::set_shown(hero_button, true);
+  iron::set_shown(hero_camera, false);
+  iron::set_shown(car_camera, true);
+  iron::set_shown(car, true);
   if (car && hero_car_position) {
     car->set_position(hero_car_position->position());
     car->set_rotation(hero_car_position->rotation());
@@ -81,25 +63,25 @@ iron::Sequence transform_control::transfor_car_set() {
     hero->set_position(iron::Vec3(0.0f));
     hero->set_active(false);
   }
-  set_active(car_input, true);
+  iron::set_shown(car_input, true);
 }
 
 void transform_control::transfor_Hero() {
-  set_active(hero_button, false);
-  set_active(hero, true);
+  iron::set_shown(hero_button, false);
+  iron::set_shown(hero, true);
   if (hero && car) {
     hero->set_position(car->position());
     hero->set_rotation(car->rotation());
   }
-  set_active(car, false);
+  iron::set_shown(car, false);
   play(sound_of_transform);
   play(anim, "Giant2HandGrab");
   show_joysticks(scene(), true);
-  set_active(hero_input, true);
-  set_active(hero_camera, true);
-  set_active(car_input, false);
-  set_active(car_camera, false);
-  set_active(car_button, true);
+  iron::set_shown(hero_input, true);
+  iron::set_shown(hero_camera, true);
+  iron::set_shown(car_input, false);
+  iron::set_shown(car_camera, false);
+  iron::set_shown(car_button, true);
 }
 
 void transform_control::tank_shooting() {

@@ -6,7 +6,7 @@ namespace {
 constexpr double kCoverSeconds = 3.0;
 }  // namespace
 
-void BG_Load::declare(iron::Fields<BG_Load>& f) { f.field("BG_Loade", &BG_Load::BG_Loade); }
+void BG_Load::declare(iron::Fields<BG_Load>& f) { IRON_FIELDS(f, BG_Loade); }
 
 void BG_Load::on_first_frame() { start_sequence(cover()); }
 

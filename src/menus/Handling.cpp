@@ -1,40 +1,22 @@
 #include "menus/Handling.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
 
 namespace {
 constexpr int kNeverSleep = -1;
-
-void show(std::initializer_list<iron::ObjRef> objects, bool on) {
-  for (const iron::ObjRef& o : objects)
-    if (o) o->set_active(on);
-}
 }  // namespace
 
 void Handling::declare(iron::Fields<Handling>& f) {
-  f.field("rate_exit_canvas", &Handling::rate_exit_canvas)
-      .field("exit_canvas", &Handling::exit_canvas)
-      .field("VolumeOn", &Handling::VolumeOn)
-      .field("VolumeOff", &Handling::VolumeOff)
-      .field("CP_Pannel", &Handling::CP_Pannel)
-      .field("b_g_img", &Handling::b_g_img)
-      .field("loading_img", &Handling::loading_img)
-      .field("Score", &Handling::Score);
-  f.op("play", &Handling::play)
-      .op("rate_exit", &Handling::rate_exit)
-      .op("rate_yes", &Handling::rate_yes)
-      .op("rate_no_exit", &Handling::rate_no_exit)
-      .op("exit_yes", &Handling::exit_yes)
-      .op("exit_no", &Handling::exit_no)
-      .op("moreapps", &Handling::moreapps)
-      .op("hide_CP_Pannel", &Handling::hide_CP_Pannel)
-      .op("VolumeHandler", &Handling::VolumeHandler);
+  IRON_FIELDS(f, rate_exit_canvas, exit_canvas, VolumeOn, VolumeOff, CP_Pannel, b_g_img, loading_img,
+      Score);
+  IRON_OPS(f, play, rate_exit, rate_yes, rate_no_exit, exit_yes, exit_no, moreapps, hide_CP_Pannel,
+      VolumeHandler);
 }
 
 void Handling::on_first_frame() {
@@ -45,39 +27,39 @@ void Handling::on_first_frame() {
 void Handling::on_frame() {
   const iron::ObjRef bar = loading_img ? loading_img->object().ref() : iron::ObjRef();
   if (loading_img && loading_img->fill() == 1.0f && need_bar) {
-    show({b_g_img, bar}, false);
+    iron::set_shown({b_g_img, bar}, false);
     need_bar = false;
   } else if (!need_bar) {
-    show({b_g_img, bar}, false);
+    iron::set_shown({b_g_img, bar}, false);
   }
 }
 
 void Handling::play() { runtime().load_scene("InappScene"); }
 
-void Handling::rate_exit() { show({rate_exit_canvas}, true); }
+void Handling::rate_exit() { iron::set_shown({rate_exit_canvas}, true); }
 
 void Handling::rate_yes() {
-  show({rate_exit_canvas}, false);
+  iron::set_shown({rate_exit_canvas}, false);
   runtime().store().set_int("rated", 1);
   runtime().open_url(runtime().setting("store_url"));
 }
 
 void Handling::rate_no_exit() {
-  show({rate_exit_canvas}, false);
-  show({exit_canvas}, true);
+  iron::set_shown({rate_exit_canvas}, false);
+  iron::set_shown({exit_canvas}, true);
 }
 
 void Handling::exit_yes() { runtime().quit(); }
 
-void Handling::exit_no() { show({exit_canvas}, false); }
+void Handling::exit_no() { iron::set_shown({exit_canvas}, false); }
 
 void Handling::moreapps() { runtime().open_url(runtime().setting("publisher_url")); }
 
-void Handling::hide_CP_Pannel() { show({CP_Pannel}, false); }
+void Handling::hide_CP_Pannel() { iron::set_shown({CP_Pannel}, false); }
 
 void Handling::VolumeHandler() {
-  show({VolumeOff}, vloume);
-  show({VolumeOn}, !vloume);
+  iron::set_shown({VolumeOff}, vloume);
+  iron::set_shown({VolumeOn}, !vloume);
   runtime().set_listener_volume(vloume ? 0.0f : 1.0f);
   vloume = !vloume;
 }

@@ -20,10 +20,8 @@ std::string level_key(int n) { return "Level" + std::to_string(n); }
 }  // namespace
 
 void LevelManager::declare(iron::Fields<LevelManager>& f) {
-  f.field("TotalNumberOfLevels", &LevelManager::TotalNumberOfLevels)
-      .field("SceneToNavigate", &LevelManager::SceneToNavigate)
-      .field("MadIcons", &LevelManager::MadIcons);
-  f.op("MadClick", &LevelManager::MadClick).op("Reset", &LevelManager::Reset).op("Back", &LevelManager::Back);
+  IRON_FIELDS(f, TotalNumberOfLevels, SceneToNavigate, MadIcons);
+  IRON_OPS(f, MadClick, Reset, Back);
 }
 
 void LevelManager::on_first_frame() {

@@ -8,7 +8,7 @@
 namespace game {
 
 void LevelManagerFunctions::declare(iron::Fields<LevelManagerFunctions>& f) {
-  f.op("ResetLevel", &LevelManagerFunctions::ResetLevel).op("NextLevelOpen", &LevelManagerFunctions::NextLevelOpen);
+  IRON_OPS(f, ResetLevel, NextLevelOpen);
 }
 
 void LevelManagerFunctions::ResetLevel() {

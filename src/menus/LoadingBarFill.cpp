@@ -5,7 +5,7 @@
 
 namespace game {
 
-void LoadingBarFill::declare(iron::Fields<LoadingBarFill>& f) { f.field("seconds", &LoadingBarFill::seconds); }
+void LoadingBarFill::declare(iron::Fields<LoadingBarFill>& f) { IRON_FIELDS(f, seconds); }
 
 void LoadingBarFill::on_first_frame() {
   if (auto* bar = object().get<iron::Image>()) bar->set_fill(0.0f);

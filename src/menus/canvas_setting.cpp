@@ -8,11 +8,7 @@ constexpr double kStepSeconds = 1.0;
 }  // namespace
 
 void canvas_setting::declare(iron::Fields<canvas_setting>& f) {
-  f.field("Result", &canvas_setting::Result)
-      .field("score", &canvas_setting::score)
-      .field("B1", &canvas_setting::B1)
-      .field("B2", &canvas_setting::B2)
-      .field("B3", &canvas_setting::B3);
+  IRON_FIELDS(f, Result, score, B1, B2, B3);
 }
 
 void canvas_setting::on_first_frame() { start_sequence(reveal()); }

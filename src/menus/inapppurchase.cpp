@@ -1,12 +1,11 @@
 #include "menus/inapppurchase.h"
 
-#include <initializer_list>
-
 #include "ads/BannerAd.h"
 #include "ads/ad_requests.h"
 #include "platform/animation/animator.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
 
@@ -18,36 +17,16 @@ const T* at(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void set_active(const iron::ObjRef* o, bool on) {
-  if (o && *o) (*o)->set_active(on);
-}
-
-void show(std::initializer_list<iron::ObjRef> objects, bool on) {
-  for (const iron::ObjRef& o : objects) set_active(&o, on);
+iron::ObjRef object_at(const std::vector<iron::ObjRef>& list, int index) {
+  const iron::ObjRef* o = at(list, index);
+  return o ? *o : iron::ObjRef();
 }
 }  // namespace
 
 void inapppurchase::declare(iron::Fields<inapppurchase>& f) {
-  f.field("items", &inapppurchase::items)
-      .field("Car", &inapppurchase::Car)
-      .field("Animations", &inapppurchase::Animations)
-      .field("Prices", &inapppurchase::Prices)
-      .field("price", &inapppurchase::price)
-      .field("TotalCoins", &inapppurchase::TotalCoins)
-      .field("BuyButton", &inapppurchase::BuyButton)
-      .field("PlayButton", &inapppurchase::PlayButton)
-      .field("PlayerPreference", &inapppurchase::PlayerPreference)
-      .field("Buy_canvas", &inapppurchase::Buy_canvas)
-      .field("SceneName", &inapppurchase::SceneName)
-      .field("Lockk", &inapppurchase::Lockk);
-  f.op("NextItem", &inapppurchase::NextItem)
-      .op("PreviousItem", &inapppurchase::PreviousItem)
-      .op("Buy", &inapppurchase::Buy)
-      .op("Play", &inapppurchase::Play)
-      .op("WatchVideo", &inapppurchase::WatchVideo)
-      .op("HideBuy", &inapppurchase::HideBuy)
-      .op("Reset", &inapppurchase::Reset)
-      .op("back", &inapppurchase::back);
+  IRON_FIELDS(f, items, Car, Animations, Prices, price, TotalCoins, BuyButton, PlayButton,
+      PlayerPreference, Buy_canvas, SceneName, Lockk);
+  IRON_OPS(f, NextItem, PreviousItem, Buy, Play, WatchVideo, HideBuy, Reset, back);
 }
 
 std::string inapppurchase::key(int k) const {
@@ -68,29 +47,29 @@ void inapppurchase::animate(int k) {
 }
 
 void inapppurchase::on_first_frame() {
-  set_active(at(items, 0), true);
-  set_active(at(Car, 0), true);
+  iron::set_shown(object_at(items, 0), true);
+  iron::set_shown(object_at(Car, 0), true);
   if (price) price->text = kOwned;
   currentItem = 0;
   if (const std::string first = key(0); !first.empty()) runtime().store().set_int(first, 1);
-  show({BuyButton}, false);
+  iron::set_shown(BuyButton, false);
   animate(0);
 }
 
 void inapppurchase::on_after_frame() {
   if (TotalCoins) TotalCoins->text = std::to_string(runtime().store().get_int("Score", 0));
-  show({Lockk}, price && price->text != kOwned);
+  iron::set_shown(Lockk, price && price->text != kOwned);
 }
 
 void inapppurchase::show_item(int k, int j) {
   const bool is_owned = owned(k);
-  set_active(at(items, j), false);
-  set_active(at(Car, j), false);
-  set_active(at(items, k), true);
-  set_active(at(Car, k), true);
+  iron::set_shown(object_at(items, j), false);
+  iron::set_shown(object_at(Car, j), false);
+  iron::set_shown(object_at(items, k), true);
+  iron::set_shown(object_at(Car, k), true);
   animate(k);
-  show({PlayButton}, is_owned);
-  show({BuyButton}, !is_owned);
+  iron::set_shown(PlayButton, is_owned);
+  iron::set_shown(BuyButton, !is_owned);
   if (!price) return;
   const int* cost = at(Prices, k);
   price->text = is_owned ? kOwned : cost ? std::to_string(*cost) : std::string();
@@ -113,13 +92,13 @@ void inapppurchase::Buy() {
   const int balance = store.get_int(PlayerPreference, 0);
   const int* cost = at(Prices, currentItem);
   if (!cost || balance < *cost) {
-    show({Buy_canvas}, true);
+    iron::set_shown(Buy_canvas, true);
     return;
   }
   if (const std::string name = key(currentItem); !name.empty()) store.set_int(name, 1);
   store.set_int(PlayerPreference, balance - *cost);
-  show({BuyButton}, false);
-  show({PlayButton}, true);
+  iron::set_shown(BuyButton, false);
+  iron::set_shown(PlayButton, true);
   BuyItem = currentItem;
   if (price) price->text = kOwned;
 }
@@ -132,12 +111,12 @@ void inapppurchase::Play() {
 
 void inapppurchase::WatchVideo() {
   ads::show_rewarded(scene());
-  show({Buy_canvas}, false);
+  iron::set_shown(Buy_canvas, false);
 }
 
 void inapppurchase::HideBuy() {
   ads::show_interstitial(scene());
-  show({Buy_canvas}, false);
+  iron::set_shown(Buy_canvas, false);
 }
 
 void inapppurchase::Reset() {

@@ -11,8 +11,8 @@ constexpr double kLoadSeconds = 3.0;
 }  // namespace
 
 void loading_handler::declare(iron::Fields<loading_handler>& f) {
-  f.field("instruction", &loading_handler::instruction);
-  f.op("ok", &loading_handler::ok);
+  IRON_FIELDS(f, instruction);
+  IRON_OPS(f, ok);
 }
 
 void loading_handler::on_first_frame() { start_sequence(start_up()); }

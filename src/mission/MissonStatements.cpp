@@ -7,9 +7,7 @@
 namespace game {
 
 void MissonStatements::declare(iron::Fields<MissonStatements>& f) {
-  f.field("missionStatements", &MissonStatements::missionStatements)
-      .field("letterPause", &MissonStatements::letterPause)
-      .field("tik", &MissonStatements::tik);
+  IRON_FIELDS(f, missionStatements, letterPause, tik);
 }
 
 void MissonStatements::on_first_frame() {

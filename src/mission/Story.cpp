@@ -13,14 +13,8 @@ constexpr double kPanelDelaySeconds = 2.0;
 }  // namespace
 
 void Story::declare(iron::Fields<Story>& f) {
-  f.field("story_canvas", &Story::story_canvas)
-      .field("mobile_control", &Story::mobile_control)
-      .field("story_statement_text", &Story::story_statement_text)
-      .field("tik", &Story::tik)
-      .field("missionStatements", &Story::missionStatements)
-      .field("story_start_on_enemies", &Story::story_start_on_enemies)
-      .field("new_enemies_on", &Story::new_enemies_on)
-      .field("letterPause", &Story::letterPause);
+  IRON_FIELDS(f, story_canvas, mobile_control, story_statement_text, tik, missionStatements,
+      story_start_on_enemies, new_enemies_on, letterPause);
 }
 
 void Story::on_first_frame() {

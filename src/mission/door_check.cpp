@@ -7,7 +7,7 @@
 namespace game {
 
 void door_check::declare(iron::Fields<door_check>& f) {
-  f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+  IRON_FIELDS(f, prisoner, Cage);
 }
 
 void door_check::on_frame() {

@@ -5,10 +5,7 @@
 namespace game {
 
 void level_setting::declare(iron::Fields<level_setting>& f) {
-  f.field("mission", &level_setting::mission)
-      .field("enemies", &level_setting::enemies)
-      .field("Position", &level_setting::Position)
-      .field("mission_time", &level_setting::mission_time);
+  IRON_FIELDS(f, mission, enemies, Position, mission_time);
 }
 
 void level_setting::on_first_frame() {

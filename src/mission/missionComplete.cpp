@@ -6,7 +6,7 @@
 namespace game {
 
 void missionComplete::declare(iron::Fields<missionComplete>& f) {
-  f.op("LevelComplete", &missionComplete::LevelComplete);
+  IRON_OPS(f, LevelComplete);
 }
 
 void missionComplete::LevelComplete() {

@@ -3,8 +3,8 @@
 namespace game {
 
 void story_can_enem_contr::declare(iron::Fields<story_can_enem_contr>& f) {
-  f.field("story_canvas", &story_can_enem_contr::story_canvas);
-  f.op("story_continue", &story_can_enem_contr::story_continue);
+  IRON_FIELDS(f, story_canvas);
+  IRON_OPS(f, story_continue);
 }
 
 void story_can_enem_contr::on_first_frame() {

@@ -1,7 +1,6 @@
 #include "mission/vGameController.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
 
 #include "ads/BannerAd.h"
@@ -13,6 +12,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
+#include "platform/ui/visibility.h"
 
 namespace game {
 
@@ -22,11 +22,6 @@ constexpr float kDeathDelay = 0.001f;                // seconds from a death to 
 const iron::Vec3 kOffStage{-600.0f, 0.0f, -700.0f};  // where a failed hero is parked, out of sight
 constexpr float kHealthBarFull = 100.0f;  // fixed, not the hero's maximum: more health still reads full
 
-void show(std::initializer_list<iron::ObjRef> objects, bool on) {
-  for (const iron::ObjRef& o : objects)
-    if (o) o->set_active(on);
-}
-
 void set_number(const iron::Ref<iron::Text>& text, std::int32_t value) {
   if (text) text->text = std::to_string(value);
 }
@@ -34,12 +29,7 @@ void set_number(const iron::Ref<iron::Text>& text, std::int32_t value) {
 // Store values are not checked: an index outside the list activates nothing.
 void activate_at(const std::vector<iron::ObjRef>& list, std::int64_t index) {
   if (index < 0 || index >= static_cast<std::int64_t>(list.size())) return;
-  if (const iron::ObjRef& o = list[static_cast<std::size_t>(index)]) o->set_active(true);
-}
-
-void set_image_on(iron::SceneObject* o, bool on) {
-  if (!o) return;
-  if (auto* image = o->get<iron::Image>()) image->set_enabled(on);
+  iron::set_shown(list[static_cast<std::size_t>(index)], true);
 }
 
 using Check = void (vGameController::*)();
@@ -54,84 +44,47 @@ constexpr int kMissions = static_cast<int>(std::size(kChecks));
 }  // namespace
 
 void vGameController::declare(iron::Fields<vGameController>& f) {
-  f.field("Players", &vGameController::Players)
-      .field("level", &vGameController::level)
-      .field("canvas_failed", &vGameController::canvas_failed)
-      .field("canvas_MC", &vGameController::canvas_MC)
-      .field("canvas_Pause", &vGameController::canvas_Pause)
-      .field("Score", &vGameController::Score)
-      .field("Score_Gain", &vGameController::Score_Gain)
-      .field("Score_failed", &vGameController::Score_failed)
-      .field("Timer", &vGameController::Timer)
-      .field("Instruction_Pannel", &vGameController::Instruction_Pannel)
-      .field("mobile_control", &vGameController::mobile_control)
-      .field("pause_bttn", &vGameController::pause_bttn)
-      .field("car_btn", &vGameController::car_btn)
-      .field("Hero_btn", &vGameController::Hero_btn)
-      .field("Gas_btn", &vGameController::Gas_btn)
-      .field("brk_btn", &vGameController::brk_btn)
-      .field("Vehicle_canvas", &vGameController::Vehicle_canvas)
-      .field("Vehicle_camera", &vGameController::Vehicle_camera)
-      .field("particles", &vGameController::particles)
-      .field("win_sound", &vGameController::win_sound)
-      .field("fail_sound", &vGameController::fail_sound)
-      .field("MinMap", &vGameController::MinMap)
-      .field("loading_text", &vGameController::loading_text)
-      .field("loading_circle", &vGameController::loading_circle)
-      .field("timer", &vGameController::timer)
-      .field("Scorer", &vGameController::Scorer)
-      .field("setting_btn", &vGameController::setting_btn)
-      .field("health_Bar", &vGameController::health_Bar)
-      .field("health_Bar_B", &vGameController::health_Bar_B)
-      .field("profile", &vGameController::profile)
-      .field("spawnPoint", &vGameController::spawnPoint)
-      .field("playerTemplate", &vGameController::playerTemplate)
-      .field("OnReloadGame", &vGameController::OnReloadGame)
-      .field("Vol", &vGameController::Vol);
-  f.op("Continue", &vGameController::Continue)
-      .op("pause", &vGameController::pause)
-      .op("resume", &vGameController::resume)
-      .op("home", &vGameController::home)
-      .op("Restart", &vGameController::Restart)
-      .op("Next_Level", &vGameController::Next_Level)
-      .op("Rate_now", &vGameController::Rate_now)
-      .op("exit", &vGameController::exit)
-      .op("ResetScene", &vGameController::ResetScene);
+  IRON_FIELDS(f, Players, level, canvas_failed, canvas_MC, canvas_Pause, Score, Score_Gain,
+      Score_failed, Timer, Instruction_Pannel, mobile_control, pause_bttn, car_btn, Hero_btn,
+      Gas_btn, brk_btn, Vehicle_canvas, Vehicle_camera, particles, win_sound, fail_sound, MinMap,
+      loading_text, loading_circle, timer, Scorer, setting_btn, health_Bar, health_Bar_B, profile,
+      spawnPoint, playerTemplate, OnReloadGame, Vol);
+  IRON_OPS(f, Continue, pause, resume, home, Restart, Next_Level, Rate_now, exit, ResetScene);
 }
 
 void vGameController::on_first_frame() {
   iron::SettingsStore& store = runtime().store();
-  // 1. The music waits for the instruction panel to close.
+  // The music waits for the instruction panel to close.
   if (iron::SceneObject* music = scene().find_with_tag("BG_Sound")) {
     background_sound = music->ref();
     if (auto* sound = music->get<iron::SoundSource>()) sound->stop();
   }
-  // 2. `time_run` is left as the previous attempt had it.
+  // A fresh attempt: no kills, no win, no key. `time_run` is left as the previous attempt had it.
   EnemyCharacter::kill = 0;
   failed = false;
   Mission = false;
   key = false;
-  // 3.-5.
-  show({pause_bttn, car_btn}, false);
+  // The chosen hero, with the pause and car buttons hidden until the briefing is closed.
+  iron::set_shown({pause_bttn, car_btn}, false);
   activate_at(Players, store.get_int("CurrentItemInPlay", 0));
   EnemyCharacter::enemyscore = 0;
-  // 6. Its level_setting starts in this same first-frame pass, so the target and the time are
+  // The chosen mission. Its level_setting starts in this same first-frame pass, so the target and the time are
   // published before the first after-frame pass reads them.
   activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
-  // 7.-9.
+  // The coin balance and the briefing, with the play controls hidden behind it.
   set_number(Score, store.get_int("Score", 0));
-  show({Instruction_Pannel}, true);
-  show({mobile_control}, false);
+  iron::set_shown({Instruction_Pannel}, true);
+  iron::set_shown({mobile_control}, false);
   show_joysticks(false);
-  // 10.
+  // The hero the scene already holds, and its animation controller.
   if (iron::SceneObject* hero = scene().find_with_tag("Player")) {
     player22 = hero->ref();
     if (auto* animator = hero->get_in_children<iron::Animator>(true)) anim = animator->ref<iron::Animator>();
   }
-  // 11. The subscription ends with this object.
+  // After a scene load a hero that did not survive is replaced; the subscription ends with this object.
   runtime().scene_loaded().connect(object().token(),
                                    [this](const std::string& name) { OnLevelFinishedLoading(name); });
-  // 12.
+  // Watch that hero's death, or spawn one when the scene has none.
   attach_hero();
 }
 
@@ -150,22 +103,22 @@ void vGameController::watch(kit::HeroController& hero) {
 }
 
 void vGameController::on_after_frame() {
-  // 1. The text shows the time as it stood before this frame's count-down.
+  // The timer text shows the time as it stood before this frame's count-down.
   const std::string shown = convertToHHMMSS(level_setting::missiontime);
   if (Timer) Timer->text = shown;
-  // 2.
+  // Time is up: the attempt fails once.
   if (level_setting::missiontime <= 0 && !failed) {
     failed = true;
     if (Timer) Timer->text = "00:00";
     start_sequence(dead(0.0f));
   }
-  // 3.
+  // The health bar follows the hero until the attempt fails.
   if (!failed && health_Bar && player22)
     if (auto* hero = player22->get<kit::HeroController>()) health_Bar->set_fill(hero->health / kHealthBarFull);
-  // 4.
+  // The music follows the volume slider.
   if (background_sound && Vol)
     if (auto* music = background_sound->get<iron::SoundSource>()) music->set_volume(Vol->value());
-  // 5. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
+  // The current mission's objective check. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
   const int mission = runtime().store().get_int("CurrentLevel", 1);
   if (mission >= 1 && mission <= kMissions) (this->*kChecks[mission - 1])();
 }
@@ -212,33 +165,33 @@ iron::Sequence vGameController::dead(float a) {
   if (fail_sound) fail_sound->play();
   ads::show_interstitial(scene());
   co_await iron::wait_seconds(a);
-  show({MinMap, profile}, false);
+  iron::set_shown({MinMap, profile}, false);
   show_health_bars(false);
-  show({canvas_failed}, true);
-  show({Vehicle_canvas}, false);
+  iron::set_shown({canvas_failed}, true);
+  iron::set_shown({Vehicle_canvas}, false);
   // The vehicle camera is a behaviour of that object, not a component of its own yet.
   if (Vehicle_camera)
     for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
   EnemyCharacter::kill = 0;
   set_number(Score_failed, EnemyCharacter::enemy_kill);
   if (player22) player22->set_position(kOffStage);
-  show({timer, Scorer, setting_btn}, false);
+  iron::set_shown({timer, Scorer, setting_btn}, false);
 }
 
 iron::Sequence vGameController::MC() {
   Mission = true;
   LevelManager::LevelCompleted(runtime());
-  show({Vehicle_canvas}, false);
+  iron::set_shown({Vehicle_canvas}, false);
   show_joysticks(false);
-  show({pause_bttn, car_btn, MinMap, profile}, false);
+  iron::set_shown({pause_bttn, car_btn, MinMap, profile}, false);
   show_health_bars(false);
-  show({mobile_control, timer, Scorer, setting_btn}, false);
+  iron::set_shown({mobile_control, timer, Scorer, setting_btn}, false);
   co_await iron::wait_seconds(kStepSeconds);
   mission_complete();
   co_await iron::wait_seconds(kStepSeconds);
-  show({particles}, true);
+  iron::set_shown({particles}, true);
   co_await iron::wait_seconds(kStepSeconds);
-  show({canvas_MC}, true);
+  iron::set_shown({canvas_MC}, true);
 }
 
 void vGameController::mission_complete() {
@@ -272,27 +225,27 @@ void vGameController::OnLevelFinishedLoading(const std::string& /*scene_name*/) 
 void vGameController::Continue() {
   if (background_sound)
     if (auto* music = background_sound->get<iron::SoundSource>()) music->play();
-  show({Instruction_Pannel}, false);
-  show({mobile_control}, true);
+  iron::set_shown({Instruction_Pannel}, false);
+  iron::set_shown({mobile_control}, true);
   time_run = true;
   show_joysticks(true);
-  show({pause_bttn, car_btn}, true);
+  iron::set_shown({pause_bttn, car_btn}, true);
 }
 
 void vGameController::pause() {
-  show({Hero_btn, Gas_btn, brk_btn, MinMap, profile}, false);
-  show({canvas_Pause}, true);
+  iron::set_shown({Hero_btn, Gas_btn, brk_btn, MinMap, profile}, false);
+  iron::set_shown({canvas_Pause}, true);
   show_health_bars(false);
   runtime().clock().set_time_scale(kPausedTimeScale);
 }
 
 void vGameController::resume() {
-  show({Hero_btn, Gas_btn, brk_btn}, true);
+  iron::set_shown({Hero_btn, Gas_btn, brk_btn}, true);
   ads::show_interstitial(scene());
   runtime().clock().set_time_scale(1.0f);
   show_health_bars(true);
-  show({MinMap, profile}, true);
-  show({canvas_Pause, loading_text, loading_circle}, false);
+  iron::set_shown({MinMap, profile}, true);
+  iron::set_shown({canvas_Pause, loading_text, loading_circle}, false);
 }
 
 void vGameController::home() {
@@ -306,7 +259,7 @@ void vGameController::home() {
 void vGameController::Restart() {
   runtime().clock().set_time_scale(1.0f);
   show_loading();
-  show({canvas_Pause}, false);
+  iron::set_shown({canvas_Pause}, false);
   ads::show_video(scene());
   // The loading screen brings the play scene back with the same stored mission and hero.
   runtime().load_scene("Loading");
@@ -323,7 +276,7 @@ void vGameController::Next_Level() {
 
 void vGameController::Rate_now() {
   runtime().open_url(runtime().setting("store_url"));
-  show({canvas_failed}, false);
+  iron::set_shown({canvas_failed}, false);
   BannerAd::showBanner = false;
   runtime().load_scene("MainMenu");
 }
@@ -335,7 +288,7 @@ void vGameController::exit() {
 
 void vGameController::ResetScene() { runtime().load_scene(runtime().active_scene_name()); }
 
-void vGameController::show_loading() { show({loading_text, loading_circle}, true); }
+void vGameController::show_loading() { iron::set_shown({loading_text, loading_circle}, true); }
 
 void vGameController::show_health_bars(bool on) {
   for (auto* bar : {&health_Bar, &health_Bar_B})
@@ -343,8 +296,8 @@ void vGameController::show_health_bars(bool on) {
 }
 
 void vGameController::show_joysticks(bool on) {
-  set_image_on(scene().find_with_tag("joy1"), on);
-  set_image_on(scene().find_with_tag("joy2"), on);
+  iron::set_image_shown(scene().find_with_tag("joy1"), on);
+  iron::set_image_shown(scene().find_with_tag("joy2"), on);
 }
 
 IRON_COMPONENT(vGameController);

@@ -22,7 +22,7 @@ class Bonus_for_Player : public iron::Component {
   /// The drop latch shared by every enemy: false armed, true spent. Re-armed by every first frame.
   static inline iron::ClassWide<bool> onkz{false};
 
-  static void declare(iron::Fields<Bonus_for_Player>& f) { f.field("bonus_thing", &Bonus_for_Player::bonus_thing); }
+  static void declare(iron::Fields<Bonus_for_Player>& f) { IRON_FIELDS(f, bonus_thing); }
   void on_first_frame() override;
   void on_after_frame() override;
 };

@@ -13,7 +13,7 @@ class Pick_Bonus : public iron::Component {
   /// Inactive at start; shown after each pickup.
   iron::ObjRef BonusImage;
 
-  static void declare(iron::Fields<Pick_Bonus>& f) { f.field("BonusImage", &Pick_Bonus::BonusImage); }
+  static void declare(iron::Fields<Pick_Bonus>& f) { IRON_FIELDS(f, BonusImage); }
   void on_trigger_enter(iron::Collider& other) override;
 
  private:

@@ -12,7 +12,7 @@ class bottle_1 : public iron::Component {
   /// Inactive until the hero takes the bottle.
   iron::ObjRef power1;
 
-  static void declare(iron::Fields<bottle_1>& f) { f.field("power1", &bottle_1::power1); }
+  static void declare(iron::Fields<bottle_1>& f) { IRON_FIELDS(f, power1); }
   void on_trigger_enter(iron::Collider& other) override;
 };
 

@@ -12,7 +12,7 @@ class bottle_2 : public iron::Component {
   /// Inactive until the hero takes the bottle.
   iron::ObjRef power2;
 
-  static void declare(iron::Fields<bottle_2>& f) { f.field("power2", &bottle_2::power2); }
+  static void declare(iron::Fields<bottle_2>& f) { IRON_FIELDS(f, power2); }
   void on_trigger_enter(iron::Collider& other) override;
 };
 

@@ -11,7 +11,7 @@ class map_get : public iron::Component {
   /// Inactive until the hero enters the zone.
   iron::ObjRef New_Enemies;
 
-  static void declare(iron::Fields<map_get>& f) { f.field("New_Enemies", &map_get::New_Enemies); }
+  static void declare(iron::Fields<map_get>& f) { IRON_FIELDS(f, New_Enemies); }
   void on_trigger_enter(iron::Collider& other) override;
 };
 

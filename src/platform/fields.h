@@ -1,13 +1,16 @@
 // Declaring a component class's scene-settable fields and operations, once, beside the class:
 //
 //   void door_check::declare(iron::Fields<door_check>& f) {
-//     f.field("prisoner", &door_check::prisoner).field("Cage", &door_check::Cage);
+//     IRON_FIELDS(f, prisoner, Cage);  // scene names are the member names
+//     IRON_OPS(f, open);
+//     f.field("maxHealth", &door_check::max_health);  // a scene name that differs is written out
 //   }
 //   IRON_COMPONENT(door_check);
 #pragma once
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -68,6 +71,7 @@ std::string readable_type_name(const std::type_info& type);
 template <class C>
 class Fields {
  public:
+  using Class = C;
   explicit Fields(ComponentKind& kind) : kind_(kind) {}
 
   /// A field set from scene data under `name`. `B` may be a base class of C.
@@ -140,6 +144,29 @@ bool register_component(const char* name) {
 }
 
 }  // namespace iron
+
+// Applying a macro to every name of a list: each IRON_EACH_AGAIN step is expanded by one of the
+// rescans that the nested IRON_EACH_EXPAND levels force, 256 in all.
+#define IRON_EACH_PARENS ()
+#define IRON_EACH_EXPAND(...) IRON_EACH_EXPAND4(IRON_EACH_EXPAND4(IRON_EACH_EXPAND4(IRON_EACH_EXPAND4(__VA_ARGS__))))
+#define IRON_EACH_EXPAND4(...) IRON_EACH_EXPAND3(IRON_EACH_EXPAND3(IRON_EACH_EXPAND3(IRON_EACH_EXPAND3(__VA_ARGS__))))
+#define IRON_EACH_EXPAND3(...) IRON_EACH_EXPAND2(IRON_EACH_EXPAND2(IRON_EACH_EXPAND2(IRON_EACH_EXPAND2(__VA_ARGS__))))
+#define IRON_EACH_EXPAND2(...) IRON_EACH_EXPAND1(IRON_EACH_EXPAND1(IRON_EACH_EXPAND1(IRON_EACH_EXPAND1(__VA_ARGS__))))
+#define IRON_EACH_EXPAND1(...) __VA_ARGS__
+#define IRON_EACH(macro, f, ...) __VA_OPT__(IRON_EACH_EXPAND(IRON_EACH_STEP(macro, f, __VA_ARGS__)))
+#define IRON_EACH_STEP(macro, f, name, ...) \
+  macro(f, name) __VA_OPT__(IRON_EACH_AGAIN IRON_EACH_PARENS(macro, f, __VA_ARGS__))
+#define IRON_EACH_AGAIN() IRON_EACH_STEP
+
+#define IRON_FIELD_NAMED_AS_MEMBER(f, name) .field(#name, &std::remove_cvref_t<decltype(f)>::Class::name)
+#define IRON_OP_NAMED_AS_MEMBER(f, name) .op(#name, &std::remove_cvref_t<decltype(f)>::Class::name)
+
+/// Declares scene fields of the class being declared, each under its member's own name:
+/// `IRON_FIELDS(f, Players, level);`. Yields `f`, so a differently named field can follow:
+/// `IRON_FIELDS(f, health).field("maxHealth", &Kit::max_health);`.
+#define IRON_FIELDS(f, ...) f IRON_EACH(IRON_FIELD_NAMED_AS_MEMBER, f, __VA_ARGS__)
+/// Declares operations a button or an event may call, each under its member function's name.
+#define IRON_OPS(f, ...) f IRON_EACH(IRON_OP_NAMED_AS_MEMBER, f, __VA_ARGS__)
 
 /// Makes a component class known to scene files under its own name. One line, beside the class.
 #define IRON_COMPONENT(Class) \

@@ -129,6 +129,7 @@ void Runtime::run_frame(double real_seconds) {
   scene_->flush_first_frames();
   scene_->run_after_frame_hooks();
   scene_->destroy_due(clock_.game_time_);
+  store_->flush();
 }
 
 }  // namespace iron

@@ -96,7 +96,7 @@ class Runtime {
   }
 
   /// One frame: services, pending scene load, physics steps, frame hooks, sequences, after-frame hooks,
-  /// destruction. `real_seconds` is scaled by the time scale.
+  /// destruction, saving the store. `real_seconds` is scaled by the time scale.
   void run_frame(double real_seconds);
 
  private:

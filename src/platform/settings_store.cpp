@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "platform/log_text.h"
+#include "platform/store_format.h"
 
 namespace iron {
 
@@ -17,65 +21,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Values = std::map<std::string, std::int32_t>;
-
 // What the last failed system call said, after `what` ("cannot write x: No space left on device").
 std::string system_error(const std::string& what) { return what + ": " + std::generic_category().message(errno); }
 
 fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-// Shows a key the way it appears in the file, so odd characters cannot break the diagnostic line.
-std::string quoted(const std::string& key) {
-  return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// The path as a diagnostic shows it: one line whatever the name holds.
+std::string shown(const fs::path& path) { return escape_line(path.string()); }
 
-bool is_int32(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) return std::in_range<std::int32_t>(value.get<std::uint64_t>());
-  return value.is_number_integer() && std::in_range<std::int32_t>(value.get<std::int64_t>());
-}
+// An upper bound of what one entry adds to the file, so the store never writes a file that it
+// would refuse to read back.
+std::size_t entry_bytes(std::string_view key) { return quoted_store_key(key).size() + 16; }
+constexpr std::size_t kEmptyFileBytes = 4;
 
-// Reads the whole file into `bytes`; returns what went wrong, or "" on success.
-std::string read_file(const fs::path& file, std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return system_error("cannot open it");
-  char buffer[16384];
-  ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  const std::string problem = n < 0 ? system_error("cannot read it") : "";
-  ::close(fd);
-  return problem;
-}
+  int get() const { return fd_; }
+  // Closes now, reporting the error a lazy write may only show here.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-// Fills `values` from the file's text; returns why the text is unusable, or "" when it is fine.
-// On failure `values` is left untouched: a half-read store would look like lost progress.
-std::string parse_store(const std::string& bytes, Values& values) {
-  if (bytes.empty()) return "the file is empty";
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(bytes);
-  } catch (const nlohmann::json::parse_error& e) {
-    return "not valid JSON, error at byte " + std::to_string(e.byte);
-  }
-  if (!j.is_object()) return "not a JSON object";
-  Values read;
-  for (const auto& [key, value] : j.items()) {
-    if (!is_int32(value)) return "the value of " + quoted(key) + " is not a 32-bit integer";
-    read[key] = value.get<std::int32_t>();
-  }
-  values = std::move(read);
-  return {};
-}
+ private:
+  int fd_;
+};
 
-std::string file_text(const Values& values) {
-  nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : values) j[key] = value;
-  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-bool write_all(int fd, const std::string& bytes) {
+bool write_all(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -86,9 +61,30 @@ bool write_all(int fd, const std::string& bytes) {
   return true;
 }
 
+// Reads at most `limit` bytes from the start of `fd`; false on a read error.
+bool read_start(int fd, std::size_t limit, std::string& bytes) {
+  char buffer[16384];
+  while (bytes.size() < limit) {
+    const ssize_t n = ::pread(fd, buffer, std::min(sizeof buffer, limit - bytes.size()), static_cast<off_t>(bytes.size()));
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void sync_folder(const fs::path& folder) {
+  // A new name only survives a power cut once its folder is synced. Some file systems cannot sync
+  // folders; the file is in place regardless, so that is not worth a warning.
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 // Replaces `target` with `bytes` so that a crash at any instant leaves the old or the new content:
 // the bytes go to a fresh file beside it, reach the disk, and only then are renamed over it.
-// A writer killed midway leaves its temporary file behind; nothing ever reads those.
 // Returns what went wrong, or "" on success.
 std::string replace_file(const fs::path& target, const std::string& bytes) {
   const fs::path folder = folder_of(target);
@@ -96,24 +92,80 @@ std::string replace_file(const fs::path& target, const std::string& bytes) {
   fs::create_directories(folder, ec);
   if (ec) return "cannot create " + folder.string() + ": " + ec.message();
   std::string temp = target.string() + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return system_error("cannot create a file in " + folder.string());
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return system_error("cannot create a file in " + folder.string());
   std::string problem;
-  if (!write_all(fd, bytes) || ::fsync(fd) != 0) problem = system_error("cannot write " + temp);
-  if (::close(fd) != 0 && problem.empty()) problem = system_error("cannot write " + temp);
+  if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) problem = system_error("cannot write " + temp);
+  if (!fd.close() && problem.empty()) problem = system_error("cannot write " + temp);
   if (problem.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
     problem = system_error("cannot replace it with " + temp);
   if (!problem.empty()) {
     ::unlink(temp.c_str());
     return problem;
   }
-  // The rename only survives a power cut once the folder is synced. Some file systems cannot sync
-  // folders; the new content is in place regardless, so that is not worth a warning.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  sync_folder(folder);
   return {};
+}
+
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+void remove_leftover_temps(const fs::path& store) {
+  const std::string prefix = store.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_of(store), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->symlink_status(ec).type() == fs::file_type::regular)
+      ::unlink(it->path().c_str());
+  }
+}
+
+bool copy_contents(int from, int to) {
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || !write_all(to, {buffer, static_cast<std::size_t>(n)})) return false;
+    at += n;
+  }
+}
+
+std::string utc_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  return stamp;
+}
+
+// Copies the whole of `source` to a new "<store>.corrupt-<time>" file that replaces nothing.
+// Returns the copy's path, or "" with `problem` set.
+fs::path copy_aside(int source, const fs::path& store, std::string& problem) {
+  const std::string base = store.string() + ".corrupt-" + utc_stamp();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+    FileDescriptor copy(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copy.get() < 0 && errno == EEXIST) continue;
+    if (copy.get() < 0) break;
+    const bool ok = copy_contents(source, copy.get());
+    if (ok && ::fsync(copy.get()) == 0 && copy.close()) {
+      sync_folder(folder_of(store));
+      return aside;
+    }
+    problem = system_error("cannot copy it to " + aside.string());
+    ::unlink(aside.c_str());
+    return {};
+  }
+  problem = system_error("cannot create a copy beside it");
+  return {};
+}
+
+std::string dropped_keys_text(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) text += (i ? ", " : "") + quoted_store_key(keys[i]);
+  if (keys.size() > kShown) text += " and " + std::to_string(keys.size() - kShown) + " more";
+  return text;
 }
 
 fs::path home_folder() {
@@ -141,7 +193,9 @@ void MemorySettingsStore::delete_all() { values_.clear(); }
 std::map<std::string, std::int32_t> MemorySettingsStore::entries() const { return {values_.begin(), values_.end()}; }
 
 FileSettingsStore::FileSettingsStore(fs::path path, std::ostream& diagnostics)
-    : path_(std::move(path)), diagnostics_(diagnostics) {}
+    : path_(std::move(path)), diagnostics_(diagnostics), file_bytes_(kEmptyFileBytes) {}
+
+FileSettingsStore::~FileSettingsStore() { flush(); }
 
 std::unique_ptr<FileSettingsStore> FileSettingsStore::open(fs::path path, std::ostream& diagnostics) {
   std::unique_ptr<FileSettingsStore> store(new FileSettingsStore(std::move(path), diagnostics));
@@ -149,32 +203,69 @@ std::unique_ptr<FileSettingsStore> FileSettingsStore::open(fs::path path, std::o
   return store;
 }
 
-void FileSettingsStore::load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec) && !ec) return;  // a first launch
-  std::string bytes;
-  std::string problem = read_file(path_, bytes);
-  Values values;
-  if (problem.empty()) problem = parse_store(bytes, values);
-  if (problem.empty()) {
-    for (const auto& [key, value] : values) values_.set_int(key, value);
-    return;
-  }
-  // Keep the bad file for whoever wants to look at it, and out of the way of the next save.
-  const fs::path kept = path_.string() + ".corrupt";
-  fs::rename(path_, kept, ec);
-  diagnostics_ << "ironpolis: settings store " << path_.string() << " is unusable (" << problem << "); "
-               << (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + kept.string())
-               << ", starting with an empty store\n";
+void FileSettingsStore::keep(const std::string& key, std::int32_t value) {
+  values_.set_int(key, value);
+  file_bytes_ += entry_bytes(key);
 }
 
-void FileSettingsStore::save() {
-  const std::string problem = replace_file(path_, file_text(values_.entries()));
+void FileSettingsStore::load() {
+  remove_leftover_temps(path_);
+  const auto refuse = [this](const std::string& why) {
+    saving_ = false;
+    diagnostics_ << "ironpolis: settings store " << shown(path_) << " is unusable (" << escape_line(why)
+                 << "); leaving it untouched and running without saving\n";
+  };
+  // Non-blocking, so that a FIFO cannot hang the start; only a regular file is read.
+  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno != ENOENT) refuse(system_error("cannot open it"));
+    return;  // else a first launch
+  }
+  struct stat about {};
+  if (::fstat(fd.get(), &about) != 0) return refuse(system_error("cannot read it"));
+  if (!S_ISREG(about.st_mode)) return refuse("not a regular file");
+
+  std::string problem;
+  if (static_cast<std::uintmax_t>(about.st_size) > kMaxStoreBytes) {
+    problem = "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MB";
+  } else {
+    std::string bytes;
+    if (!read_start(fd.get(), kMaxStoreBytes + 1, bytes)) return refuse(system_error("cannot read it"));
+    if (bytes.size() > kMaxStoreBytes) {
+      problem = "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MB";
+    } else {
+      StoreText text = read_store_text(bytes);
+      for (const auto& [key, value] : text.values) keep(key, value);
+      problem = text.syntax_error;
+      if (!text.dropped.empty())
+        problem += (problem.empty() ? "" : "; ") + std::string("not a 32-bit integer: ") + dropped_keys_text(text.dropped);
+    }
+  }
+  if (problem.empty()) return;
+
+  // The next save rewrites the file with what was kept, so the original goes aside first.
+  std::string copy_problem;
+  const fs::path aside = copy_aside(fd.get(), path_, copy_problem);
+  diagnostics_ << "ironpolis: settings store " << shown(path_) << " is damaged (" << problem << "); kept "
+               << values_.entries().size() << " entries; ";
+  if (aside.empty()) {
+    saving_ = false;
+    diagnostics_ << escape_line(copy_problem) << ", so running without saving rather than lose it\n";
+  } else {
+    dirty_ = true;
+    diagnostics_ << "the original is in " << shown(aside) << "\n";
+  }
+}
+
+void FileSettingsStore::flush() {
+  if (!saving_ || !dirty_) return;
+  dirty_ = false;  // a failed save is retried with the next change, not every frame
+  const std::string problem = replace_file(path_, store_file_text(values_.entries()));
   // One line when saving starts to fail, not one per coin picked up.
-  if (!problem.empty() && !unsaved_)
-    diagnostics_ << "ironpolis: cannot save settings store " << path_.string() << " (" << problem
+  if (!problem.empty() && !failing_)
+    diagnostics_ << "ironpolis: cannot save settings store " << shown(path_) << " (" << escape_line(problem)
                  << "); progress is only kept in memory until a save succeeds\n";
-  unsaved_ = !problem.empty();
+  failing_ = !problem.empty();
 }
 
 std::int32_t FileSettingsStore::get_int(std::string_view key, std::int32_t fallback) const {
@@ -182,17 +273,32 @@ std::int32_t FileSettingsStore::get_int(std::string_view key, std::int32_t fallb
 }
 
 void FileSettingsStore::set_int(std::string_view key, std::int32_t value) {
-  // The file already holds this value unless an earlier save failed.
-  if (!unsaved_ && values_.has(key) && values_.get_int(key, 0) == value) return;
+  if (!is_valid_store_key(key)) {
+    diagnostics_ << "ironpolis: settings store refused the key " << quoted_store_key(key)
+                 << ": it is not valid UTF-8\n";
+    return;
+  }
+  if (values_.has(key)) {
+    // The file already holds this value unless an earlier save failed.
+    if (values_.get_int(key, 0) == value && !failing_) return;
+  } else {
+    if (file_bytes_ + entry_bytes(key) > kMaxStoreBytes) {
+      diagnostics_ << "ironpolis: settings store refused the key " << quoted_store_key(key)
+                   << ": the store is full\n";
+      return;
+    }
+    file_bytes_ += entry_bytes(key);
+  }
   values_.set_int(key, value);
-  save();
+  dirty_ = true;
 }
 
 bool FileSettingsStore::has(std::string_view key) const { return values_.has(key); }
 
 void FileSettingsStore::delete_all() {
   values_.delete_all();
-  save();
+  file_bytes_ = kEmptyFileBytes;
+  dirty_ = true;
 }
 
 std::map<std::string, std::int32_t> FileSettingsStore::entries() const { return values_.entries(); }

@@ -20,13 +20,16 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   /// The value stored under `key`, or `fallback` when there is none.
   virtual std::int32_t get_int(std::string_view key, std::int32_t fallback) const = 0;
-  /// Stores `value` under `key`; a persistent store saves it before returning.
+  /// Stores `value` under `key`; a persistent store saves it by the next flush().
   virtual void set_int(std::string_view key, std::int32_t value) = 0;
   virtual bool has(std::string_view key) const = 0;
-  /// Forgets every key; a persistent store saves the empty store before returning.
+  /// Forgets every key; a persistent store saves the empty store by the next flush().
   virtual void delete_all() = 0;
   /// A copy of every key and value, sorted by key (byte order).
   virtual std::map<std::string, std::int32_t> entries() const = 0;
+  /// Saves what changed since the last flush, if anything. The runtime calls it once a frame, so a
+  /// burst of changes costs one write.
+  virtual void flush() {}
 };
 
 /// Keeps the values in memory only; they are gone with the object. For tests and tools.
@@ -42,38 +45,52 @@ class MemorySettingsStore final : public SettingsStore {
   std::map<std::string, std::int32_t, std::less<>> values_;
 };
 
-/// Keeps the values in a JSON file (an object of key → integer, one entry a line) that every change
-/// replaces as a whole and atomically: after a crash or power cut the file holds either the old or
-/// the new content. Keys that are not valid UTF-8 are saved with U+FFFD in place of the bad bytes.
+/// Keeps the values in a JSON file (an object of key → integer, one entry a line) that every flush
+/// replaces as a whole, atomically and durably: after a crash or power cut the file holds either the
+/// old or the new content.
 class FileSettingsStore final : public SettingsStore {
  public:
   /// Opens the store kept at `path`; its folders and the file are only created by the first save.
-  /// A missing file is an empty store. A file that cannot be read, is not a JSON object or holds a
-  /// value other than a 32-bit integer is moved to "<path>.corrupt" (replacing an older one), with
-  /// one line saying why on `diagnostics`, and the store starts empty. Failed saves are also
-  /// reported on `diagnostics`, which must outlive the store. Never fails: the game runs without
-  /// saving rather than not at all.
+  /// A missing file is an empty store. Temporary files that killed writers left beside it are
+  /// removed. Never fails: the game runs without saving rather than not at all, and every problem
+  /// is one line on `diagnostics`, which must outlive the store:
+  /// - a path that is not a regular file (a folder, a FIFO, a device) or cannot be read is left
+  ///   untouched and the store runs without saving;
+  /// - a file that is too large, is not JSON or holds values other than 32-bit integers keeps
+  ///   the entries that can be kept; the original is first copied whole to a fresh
+  ///   "<path>.corrupt-<time>" file, and when that copy cannot be made the store runs without
+  ///   saving rather than overwrite the only copy.
   static std::unique_ptr<FileSettingsStore> open(std::filesystem::path path, std::ostream& diagnostics);
+  /// Saves what is still unsaved.
+  ~FileSettingsStore() override;
 
   const std::filesystem::path& path() const { return path_; }
+  /// False when the store runs without saving (see open()).
+  bool saving() const { return saving_; }
 
   std::int32_t get_int(std::string_view key, std::int32_t fallback) const override;
-  /// When the save fails (disk full, read-only folder) the value is still kept in memory and the
-  /// next change retries the save with everything; the failure is reported once, not per change.
+  /// Refuses, with a line on the diagnostics, a key that is not valid UTF-8 (it could not be saved
+  /// byte for byte) and a new key that would take the file past its size limit.
   void set_int(std::string_view key, std::int32_t value) override;
   bool has(std::string_view key) const override;
   void delete_all() override;
   std::map<std::string, std::int32_t> entries() const override;
+  /// When the save fails (disk full, read-only folder) the values are still kept in memory and the
+  /// next flush retries with everything; the failure is reported once, not per flush.
+  void flush() override;
 
  private:
   FileSettingsStore(std::filesystem::path path, std::ostream& diagnostics);
   void load();
-  void save();
+  void keep(const std::string& key, std::int32_t value);
 
   std::filesystem::path path_;
   std::ostream& diagnostics_;
   MemorySettingsStore values_;
-  bool unsaved_ = false;  // the last save failed: the file lacks changes held in memory
+  std::size_t file_bytes_ = 0;  // an upper bound of the saved file's size
+  bool saving_ = true;
+  bool dirty_ = false;          // memory holds changes the file lacks
+  bool failing_ = false;        // the last save failed (reported once)
 };
 
 /// Where the game keeps its store: $XDG_DATA_HOME/ironpolis/store.json when that variable holds an

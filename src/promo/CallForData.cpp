@@ -1,16 +1,14 @@
 #include "promo/CallForData.h"
 
 #include "platform/runtime.h"
+#include "platform/ui/visibility.h"
 #include "promo/promotion_feed.h"
 
 namespace game {
 
 void CallForData::declare(iron::Fields<CallForData>& f) {
-  f.field("CurrentAppPackageName", &CallForData::CurrentAppPackageName)
-      .field("CPShort", &CallForData::CPShort)
-      .field("CrossPromotionScroller", &CallForData::CrossPromotionScroller)
-      .field("JSONHandler", &CallForData::JSONHandler)
-      .op("hidePanel", &CallForData::hidePanel);
+  IRON_FIELDS(f, CurrentAppPackageName, CPShort, CrossPromotionScroller, JSONHandler);
+  IRON_OPS(f, hidePanel);
 }
 
 void CallForData::on_first_frame() {
@@ -110,7 +108,7 @@ iron::Sequence CallForData::ConvertToSprite() {
   // Bounded by the links, which always count as many as the icons.
   return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::icon, &PromotionRecord::link,
                                   &PromotionRecord::IconImages,
-                                  promo::PictureOptions(0.5f, [this] { promo::set_active(CPShort, true); }));
+                                  promo::PictureOptions(0.5f, [this] { iron::set_shown(CPShort, true); }));
 }
 
 iron::Sequence CallForData::ConvertToSpriteBackImage() {
@@ -119,7 +117,7 @@ iron::Sequence CallForData::ConvertToSpriteBackImage() {
                                   &PromotionRecord::BackImageLink, &PromotionRecord::BackImages,
                                   promo::PictureOptions(0.5f, [this] {
                                     runtime().log("Scroller Turn on");
-                                    promo::set_active(CrossPromotionScroller, true);
+                                    iron::set_shown(CrossPromotionScroller, true);
                                     promo::enable_list_builder(JSONHandler);
                                   }));
 }
@@ -131,7 +129,7 @@ iron::Sequence CallForData::ConvertToSpriteInterstitial() {
                                   promo::PictureOptions(0.5f, [] { InterstitialAdsCP = true; }));
 }
 
-void CallForData::hidePanel() { promo::set_active(CrossPromotionScroller, false); }
+void CallForData::hidePanel() { iron::set_shown(CrossPromotionScroller, false); }
 
 IRON_COMPONENT(CallForData);
 

@@ -2,14 +2,13 @@
 
 #include "platform/net/json_value.h"
 #include "platform/runtime.h"
+#include "platform/ui/visibility.h"
 #include "promo/promotion_feed.h"
 
 namespace game {
 
 void CallForSliderImages::declare(iron::Fields<CallForSliderImages>& f) {
-  f.field("CurrentAppPackageName", &CallForSliderImages::CurrentAppPackageName)
-      .field("CrossPromotionSlider", &CallForSliderImages::CrossPromotionSlider)
-      .field("JsonHandlerScript", &CallForSliderImages::JsonHandlerScript);
+  IRON_FIELDS(f, CurrentAppPackageName, CrossPromotionSlider, JsonHandlerScript);
 }
 
 void CallForSliderImages::on_first_frame() {
@@ -20,7 +19,7 @@ void CallForSliderImages::on_first_frame() {
 
 void CallForSliderImages::Present() {
   if (Fetched) {
-    promo::set_active(CrossPromotionSlider, true);
+    iron::set_shown(CrossPromotionSlider, true);
     promo::enable_list_builder(JsonHandlerScript);
   } else {
     start_sequence(FetchData());
@@ -30,7 +29,7 @@ void CallForSliderImages::Present() {
 iron::Sequence CallForSliderImages::FetchData() {
   runtime().log("Fetching data");
   return promo::fetch_document(
-      runtime(), promo::feed_url(runtime()), &fetching, [this] { promo::set_active(CrossPromotionSlider, false); },
+      runtime(), promo::feed_url(runtime()), &fetching, [this] { iron::set_shown(CrossPromotionSlider, false); },
       [this](const std::string& body) {
         if (Processjson(body)) Fetched = true;
       });
@@ -73,7 +72,7 @@ iron::Sequence CallForSliderImages::ConvertToSpriteBackImage() {
                                   &SliderRecord::BackImageLink, &SliderRecord::BackImages,
                                   promo::PictureOptions(0.0f, [this] {
                                     runtime().log("Scroller Turn on");
-                                    promo::set_active(CrossPromotionSlider, true);
+                                    iron::set_shown(CrossPromotionSlider, true);
                                     promo::enable_list_builder(JsonHandlerScript);
                                   }));
 }

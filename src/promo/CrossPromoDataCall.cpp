@@ -1,15 +1,13 @@
 #include "promo/CrossPromoDataCall.h"
 
 #include "platform/runtime.h"
+#include "platform/ui/visibility.h"
 #include "promo/promotion_feed.h"
 
 namespace game {
 
 void CrossPromoDataCall::declare(iron::Fields<CrossPromoDataCall>& f) {
-  f.field("CurrentAppPackageName", &CrossPromoDataCall::CurrentAppPackageName)
-      .field("CPShort", &CrossPromoDataCall::CPShort)
-      .field("CrossPromotionScroller", &CrossPromoDataCall::CrossPromotionScroller)
-      .field("JSONHandler", &CrossPromoDataCall::JSONHandler);
+  IRON_FIELDS(f, CurrentAppPackageName, CPShort, CrossPromotionScroller, JSONHandler);
 }
 
 void CrossPromoDataCall::on_first_frame() {
@@ -100,7 +98,7 @@ iron::Sequence CrossPromoDataCall::ConvertPromoImagesToSprite() {
                                   promo::PictureOptions(
                                       0.0f,
                                       [this] {
-                                        promo::set_active(CrossPromotionScroller, true);
+                                        iron::set_shown(CrossPromotionScroller, true);
                                         promo::enable_list_builder(JSONHandler);
                                         ProcessDataForIcon();
                                       },
@@ -115,7 +113,7 @@ void CrossPromoDataCall::ProcessDataForIcon() {
 iron::Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
   return promo::download_pictures(runtime(), record(), &PromotionRecord::icon, &PromotionRecord::link,
                                   &PromotionRecord::IconImages, promo::PictureOptions(0.0f, [this] {
-                                    promo::set_active(CPShort, true);
+                                    iron::set_shown(CPShort, true);
                                     ProcessDataForIntersstitial();
                                   }));
 }

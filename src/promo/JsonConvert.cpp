@@ -7,9 +7,8 @@
 namespace game {
 
 void JsonConvert::declare(iron::Fields<JsonConvert>& f) {
-  f.field("count", &JsonConvert::count)
-      .op("CrossPromotionClick", &JsonConvert::CrossPromotionClick)
-      .op("NAVIG", &JsonConvert::NAVIG);
+  IRON_FIELDS(f, count);
+  IRON_OPS(f, CrossPromotionClick, NAVIG);
 }
 
 void JsonConvert::on_first_frame() { start_sequence(Rotate()); }

@@ -8,9 +8,8 @@
 namespace game {
 
 void JsonOffline::declare(iron::Fields<JsonOffline>& f) {
-  f.field("count", &JsonOffline::count)
-      .field("countlocal", &JsonOffline::countlocal)
-      .op("CrossPromotionClick", &JsonOffline::CrossPromotionClick);
+  IRON_FIELDS(f, count, countlocal);
+  IRON_OPS(f, CrossPromotionClick);
 }
 
 void JsonOffline::on_first_frame() {

@@ -14,9 +14,8 @@
 namespace game {
 
 void JsonScrollHandler::declare(iron::Fields<JsonScrollHandler>& f) {
-  f.field("ScrollViewContent", &JsonScrollHandler::ScrollViewContent)
-      .field("Button_instantiate", &JsonScrollHandler::Button_instantiate)
-      .op("ClickOnScrollView", &JsonScrollHandler::ClickOnScrollView);
+  IRON_FIELDS(f, ScrollViewContent, Button_instantiate);
+  IRON_OPS(f, ClickOnScrollView);
 }
 
 void JsonScrollHandler::on_first_frame() { start_sequence(BuildList()); }

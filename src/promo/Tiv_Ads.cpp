@@ -1,20 +1,14 @@
 #include "promo/Tiv_Ads.h"
 
 #include "platform/runtime.h"
+#include "platform/ui/visibility.h"
 #include "promo/CallForData.h"
-#include "promo/promotion_feed.h"
 
 namespace game {
 
 void Tiv_Ads::declare(iron::Fields<Tiv_Ads>& f) {
-  f.field("count", &Tiv_Ads::count)
-      .field("MainImage", &Tiv_Ads::MainImage)
-      .field("Name", &Tiv_Ads::Name)
-      .field("interstitialPanel", &Tiv_Ads::interstitialPanel)
-      .field("CrossButton", &Tiv_Ads::CrossButton)
-      .op("ShowInterstitial", &Tiv_Ads::ShowInterstitial)
-      .op("InstallNow", &Tiv_Ads::InstallNow)
-      .op("Cross", &Tiv_Ads::Cross);
+  IRON_FIELDS(f, count, MainImage, Name, interstitialPanel, CrossButton);
+  IRON_OPS(f, ShowInterstitial, InstallNow, Cross);
 }
 
 void Tiv_Ads::ShowInterstitial() {
@@ -26,14 +20,14 @@ void Tiv_Ads::ShowInterstitial() {
   if (MainImage) MainImage->sprite = images[i];
   if (Name) Name->text = i < record->GameName.size() ? record->GameName[i] : std::string();
   GameLink = i < record->link.size() ? record->link[i] : std::string();
-  promo::set_active(interstitialPanel, true);
+  iron::set_shown(interstitialPanel, true);
   start_sequence(ShowCross());
   ++count;
 }
 
 iron::Sequence Tiv_Ads::ShowCross() {
   co_await iron::wait_seconds(2.0);
-  promo::set_active(CrossButton, true);
+  iron::set_shown(CrossButton, true);
 }
 
 void Tiv_Ads::InstallNow() {
@@ -42,8 +36,8 @@ void Tiv_Ads::InstallNow() {
 }
 
 void Tiv_Ads::Cross() {
-  promo::set_active(interstitialPanel, false);
-  promo::set_active(CrossButton, false);
+  iron::set_shown(interstitialPanel, false);
+  iron::set_shown(CrossButton, false);
 }
 
 IRON_COMPONENT(Tiv_Ads);

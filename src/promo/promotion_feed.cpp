@@ -1,6 +1,7 @@
 #include "promo/promotion_feed.h"
 
 #include "platform/scene.h"
+#include "platform/ui/visibility.h"
 #include "platform/ui/widgets.h"
 #include "promo/JsonScrollHandler.h"
 
@@ -21,19 +22,13 @@ void enable_list_builder(const iron::ObjRef& holder) {
   if (auto* builder = holder->get<JsonScrollHandler>()) builder->set_enabled(true);
 }
 
-void set_active(const iron::ObjRef& object, bool active) {
-  if (object) object->set_active(active);
-}
-
 void show_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller, const iron::ObjRef& list_builder) {
-  set_active(icons, true);
-  set_active(scroller, true);
+  iron::show({icons, scroller});
   enable_list_builder(list_builder);
 }
 
 void hide_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller) {
-  set_active(icons, false);
-  set_active(scroller, false);
+  iron::hide({icons, scroller});
 }
 
 bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture) {

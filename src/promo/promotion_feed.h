@@ -25,8 +25,6 @@ std::string own_package_name(iron::Runtime& runtime, const std::string& scene_va
 
 /// Enables the scroll-list builder on `holder`, if it has one; it builds its list on its first frame.
 void enable_list_builder(const iron::ObjRef& holder);
-/// Activates or deactivates `object` when it is set.
-void set_active(const iron::ObjRef& object, bool active);
 /// A presenter's icon panel and scroll panel with its list builder: all on, or (a failed fetch)
 /// both panels off.
 void show_panels(const iron::ObjRef& icons, const iron::ObjRef& scroller, const iron::ObjRef& list_builder);

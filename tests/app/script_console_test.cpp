@@ -103,6 +103,24 @@ TEST(ScriptConsole, FailingCommandsStopWithTheirLineNumber) {
            Case{"set Score 1.5\n", "error: 1: not an integer"},
            Case{"damage GameController 5\n", "error: 1: GameController is not a character"},
            Case{"show\n", "error: 1: usage: show <name>"},
+           // Numbers stay finite and bounded, so no command can run for ever or put inf in the world.
+           Case{"run 1e308\n", "error: 1: seconds must lie in 0 … 86400: 1e308"},
+           Case{"run 1e15\n", "error: 1: seconds must lie in 0 … 86400: 1e15"},
+           Case{"run 86400.01\n", "error: 1: seconds must lie in 0 … 86400: 86400.01"},
+           Case{"run -0.5\n", "error: 1: seconds must lie in 0 … 86400: -0.5"},
+           Case{"run inf\n", "error: 1: not a number: inf"},
+           Case{"run nan\n", "error: 1: not a number: nan"},
+           Case{"frames 100000000\n", "error: 1: not an integer in 0 … 5184000: 100000000"},
+           Case{"frames 5184001\n", "error: 1: not an integer in 0 … 5184000: 5184001"},
+           Case{"move Hero1 4e38 0 0\n", "error: 1: x must lie within ±1000000: 4e38"},
+           Case{"move Hero1 0 0 -1e6.5\n", "error: 1: not a number: -1e6.5"},
+           Case{"move Hero1 0 1e300 0\n", "error: 1: y must lie within ±1000000: 1e300"},
+           Case{"frames 1\ndamage Hero1 -1e39\n", "error: 2: the amount must lie within ±1000000000: -1e39"},
+           Case{"frames 1\ndamage Hero1 1e10\n", "error: 2: the amount must lie within ±1000000000: 1e10"},
+           Case{"tap 1e39 0\n", "error: 1: x must lie within ±1000000: 1e39"},
+           Case{"set A\xff 1\n", "error: 1: a store key must be valid UTF-8: A\xff"},
+           // Outside text in an error stays on its one line.
+           Case{"click a\x01" "b\n", "error: 1: no active object a\\x01b\n"},
        }) {
     TempDir dir;
     const GameRun run = run_game(dir, c.script, store_args(dir));
@@ -146,16 +164,40 @@ show health_Bar
   EXPECT_NE(shows[5].find("fill=0.5"), std::string::npos) << shows[5];
 }
 
-TEST(ScriptConsole, CorruptStoreIsKeptAsideAndTheGameStartsEmpty) {
+TEST(ScriptConsole, FramesAreBoundedByADayAtTheCurrentRate) {
+  TempDir dir;
+  auto args = store_args(dir);
+  args.insert(args.end(), {"--fps", "10"});
+  const GameRun run = run_game(dir, "frames 864001\n", args);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "error: 1: not an integer in 0 … 864000: 864001\n");
+}
+
+TEST(ScriptConsole, ADamagedStoreKeepsItsGoodKeysAndTheGameStarts) {
   TempDir dir;
   const auto store = dir.path() / "store.json";
-  std::ofstream(store) << "{\"Score\": 12, ";
-  const GameRun run = run_game(dir, "store\nget Score\nset Score 5\n", store_args(dir));
+  const std::string original = "{\"Score\": 12, \"Level1\": 1e400, \"Level2\": 1, \"Level3\": " + std::string(401, '7') + "}";
+  std::ofstream(store) << original;
+  const GameRun run = run_game(dir, "get Score\nget Level1\nget Level2\nset Score 5\n", store_args(dir));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.err.find(store.string()), std::string::npos) << run.err;
-  EXPECT_EQ(testing_support::read_file(dir.path() / "store.json.corrupt"), "{\"Score\": 12, ");
-  EXPECT_EQ(run.lines("get "), (std::vector<std::string>{"get Score=absent"}));
-  EXPECT_NE(testing_support::read_file(store).find("\"Score\": 5"), std::string::npos);
+  EXPECT_NE(run.err.find("\"Level1\", \"Level3\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.lines("get "), (std::vector<std::string>{"get Score=12", "get Level1=absent", "get Level2=1"}));
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().starts_with("store.json.corrupt-"))
+      copies.push_back(testing_support::read_file(entry.path()));
+  EXPECT_EQ(copies, std::vector<std::string>{original});
+  EXPECT_EQ(testing_support::read_file(store), "{\n  \"Level2\": 1,\n  \"Score\": 5\n}\n");
+}
+
+TEST(ScriptConsole, StoreKeysFromTheFileCannotForgeLines) {
+  TempDir dir;
+  std::ofstream(dir.path() / "store.json") << R"({"a\nget Score=999": 1, "tab\there\\": 2})";
+  const GameRun run = run_game(dir, "store\n", store_args(dir));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.lines("store "), (std::vector<std::string>{"store a\\nget Score=999=1", "store tab\\there\\\\=2"}));
+  EXPECT_TRUE(run.lines("get ").empty()) << run.out;
 }
 
 }  // namespace

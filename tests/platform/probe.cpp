@@ -8,19 +8,9 @@ std::vector<std::string>& calls() {
 }
 
 void Probe::declare(iron::Fields<Probe>& f) {
-  f.field("label", &Probe::label)
-      .field("target", &Probe::target)
-      .field("targets", &Probe::targets)
-      .field("text", &Probe::text)
-      .field("spawn", &Probe::spawn)
-      .field("number", &Probe::number)
-      .field("amount", &Probe::amount)
-      .field("flag", &Probe::flag)
-      .field("where", &Probe::where)
-      .field("whenPinged", &Probe::when_pinged)
-      .op("Ping", &Probe::Ping)
-      .op("Add", &Probe::Add)
-      .op("Say", &Probe::Say);
+  IRON_FIELDS(f, label, target, targets, text, spawn, number, amount, flag, where)
+      .field("whenPinged", &Probe::when_pinged);
+  IRON_OPS(f, Ping, Add, Say);
 }
 IRON_COMPONENT(Probe);
 

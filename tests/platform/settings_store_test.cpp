@@ -1,7 +1,10 @@
 #include "platform/settings_store.h"
+#include "platform/store_format.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -95,6 +99,7 @@ TEST(SettingsStores, MemoryAndFileAgreeAfterEveryStepAndTheFileSurvivesReopening
     for (iron::SettingsStore* store : {static_cast<iron::SettingsStore*>(&memory), static_cast<iron::SettingsStore*>(file.get())}) {
       if (step.key) store->set_int(*step.key, step.value);
       else store->delete_all();
+      store->flush();
     }
     if (step.key) expected[*step.key] = step.value;
     else expected.clear();
@@ -129,69 +134,242 @@ TEST(SettingsStores, HandWrittenFilesAreReadUpToTheInt32Limits) {
   EXPECT_EQ(read_bytes(path), text) << "reading must leave a good file alone";
 }
 
-TEST(SettingsStores, KeysThatAreNotUtf8AreSavedWithReplacementCharacters) {
+TEST(SettingsStores, KeysThatAreNotUtf8AreRefusedSoNoTwoKeysCollapseIntoOne) {
   TempFolder folder;
   const fs::path path = folder.path() / "store.json";
   std::ostringstream diagnostics;
   auto store = iron::FileSettingsStore::open(path, diagnostics);
-  store->set_int("item\xff", 5);
-  EXPECT_EQ(store->get_int("item\xff", 0), 5);
-  EXPECT_EQ(diagnostics.str(), "");
-  EXPECT_EQ(reopened(path), (Entries{{"item\xEF\xBF\xBD", 5}}));
+  store->set_int("A", 1);
+  for (const char* key : {"A\xff", "A\xfe", "A\xc3", "\xed\xa0\x80" /* a lone surrogate */}) {
+    store->set_int(key, 5);
+    EXPECT_FALSE(store->has(key)) << key;
+  }
+  store->set_int("A\xc3\xbc", 2);  // "Aü": valid UTF-8 is kept byte for byte
+  store->flush();
+  EXPECT_EQ(line_count(diagnostics.str()), 4) << diagnostics.str();
+  EXPECT_NE(diagnostics.str().find("not valid UTF-8"), std::string::npos) << diagnostics.str();
+  EXPECT_EQ(diagnostics.str().find('\xff'), std::string::npos) << "the bad bytes stay out of the line";
+  EXPECT_EQ(reopened(path), (Entries{{"A", 1}, {"A\xc3\xbc", 2}}));
 }
 
-struct CorruptCase {
+// The files of the store folder that a damaged store was copied to.
+std::vector<fs::path> aside_copies(const fs::path& folder) {
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("store.json.corrupt-")) copies.push_back(entry.path());
+  return copies;
+}
+
+struct DamagedCase {
   const char* name;
   std::string bytes;
+  Entries kept;        // what the store keeps of it
   std::string reason;  // part of the diagnostic that says what is wrong
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
-class CorruptStoreFiles : public testing::TestWithParam<CorruptCase> {};
+class DamagedStoreFiles : public testing::TestWithParam<DamagedCase> {};
 
-TEST_P(CorruptStoreFiles, AreKeptAsideAndTheStoreStartsEmpty) {
-  const CorruptCase& c = GetParam();
+TEST_P(DamagedStoreFiles, KeepTheGoodEntriesAndCopyTheOriginalAsideOnce) {
+  const DamagedCase& c = GetParam();
   TempFolder folder;
   const fs::path path = folder.path() / "store.json";
-  const fs::path kept = folder.path() / "store.json.corrupt";
   write_bytes(path, c.bytes);
-  write_bytes(kept, "an older bad file");
+  // Names an older copy might have: none of them may be touched.
+  write_bytes(folder.path() / "store.json.corrupt", "an older bad file");
+  fs::create_directory(folder.path() / "store.json.corrupt-old");
 
   std::ostringstream diagnostics;
-  auto store = iron::FileSettingsStore::open(path, diagnostics);
-  const std::string message = diagnostics.str();
-  EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-  EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-  EXPECT_EQ(line_count(message), 1) << message;
-  EXPECT_EQ(message.back(), '\n');
-  EXPECT_EQ(read_bytes(kept), c.bytes);
-  EXPECT_FALSE(fs::exists(path));
-  EXPECT_EQ(store->entries(), Entries{}) << "nothing of a bad file is trusted";
-  EXPECT_EQ(store->get_int("Score", -1), -1);
+  {
+    auto store = iron::FileSettingsStore::open(path, diagnostics);
+    const std::string message = diagnostics.str();
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(line_count(message), 1) << message;
+    EXPECT_TRUE(store->saving());
+    EXPECT_EQ(store->entries(), c.kept);
+    store->set_int("Score", 9);
+  }  // closing saves
+  Entries expected = c.kept;
+  expected["Score"] = 9;
+  EXPECT_EQ(reopened(path), expected) << "the next start finds a clean file";
+  EXPECT_EQ(read_bytes(folder.path() / "store.json.corrupt"), "an older bad file");
+  EXPECT_TRUE(fs::is_directory(folder.path() / "store.json.corrupt-old"));
+  const auto copies = aside_copies(folder.path());
+  ASSERT_EQ(copies.size(), 2u) << "the old folder and one new copy";
+  const fs::path copy = copies[0].filename() == "store.json.corrupt-old" ? copies[1] : copies[0];
+  EXPECT_EQ(read_bytes(copy), c.bytes) << "the whole original";
+}
 
-  store->set_int("Score", 9);
-  EXPECT_EQ(diagnostics.str(), message);
-  EXPECT_EQ(reopened(path), (Entries{{"Score", 9}}));
-  EXPECT_EQ(read_bytes(kept), c.bytes);
+// Strings of JSON that every reader accepts but that nest `depth` levels.
+std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreFiles,
+    testing::Values(
+        DamagedCase{"NotJson", "Score = 5\n", {}, "JSON"},
+        DamagedCase{"TruncatedKeepsWhatCame", "{\n  \"Level1\": 1,\n  \"Sco", {{"Level1", 1}}, "JSON"},
+        DamagedCase{"TrailingText", "{\"Score\": 5}\n}", {{"Score", 5}}, "JSON"},
+        DamagedCase{"Empty", "", {}, "empty"},
+        DamagedCase{"Array", "[[\"Score\", 5]]", {}, "object"},
+        DamagedCase{"FloatAmongGoodValues", "{\"Level1\": 1, \"Score\": 1.5, \"Level2\": 1}",
+                    {{"Level1", 1}, {"Level2", 1}}, "\"Score\""},
+        DamagedCase{"TextValue", "{\"Score\": \"5\", \"Level1\": 1}", {{"Level1", 1}}, "\"Score\""},
+        DamagedCase{"BoolValue", "{\"item Sword\": true}", {}, "\"item Sword\""},
+        DamagedCase{"NullValue", "{\"Score\": null}", {}, "\"Score\""},
+        DamagedCase{"AboveInt32", "{\"Score\": 2147483648, \"Level1\": 1}", {{"Level1", 1}}, "\"Score\""},
+        DamagedCase{"BelowInt32", "{\"Score\": -2147483649}", {}, "\"Score\""},
+        DamagedCase{"BeyondUint64", "{\"Score\": 18446744073709551616}", {}, "\"Score\""},
+        DamagedCase{"BeyondDouble", "{\"Score\": 1e400, \"Level1\": 1}", {{"Level1", 1}}, "\"Score\""},
+        DamagedCase{"FourHundredDigits", "{\"Level1\": 1, \"Score\": " + std::string(401, '9') + "}",
+                    {{"Level1", 1}}, "\"Score\""},
+        DamagedCase{"DeeplyNestedValue", "{\"Level1\": 1, \"Score\": " + nested(100000) + ", \"Level2\": 1}",
+                    {{"Level1", 1}, {"Level2", 1}}, "\"Score\""},
+        DamagedCase{"NestedObjectValue", "{\"Score\": {\"a\": [1, {\"b\": null}], \"c\": \"}\"}, \"Level1\": 1}",
+                    {{"Level1", 1}}, "\"Score\""},
+        DamagedCase{"OpenBracketsOnly", "{\"Level1\": 1, \"Score\": " + std::string(500000, '[') , {{"Level1", 1}}, "JSON"},
+        DamagedCase{"TooLarge", std::string(2 << 20, '['), {}, "larger than 1 MB"},
+        DamagedCase{"TooLargeValidStore",
+                    "{\"Level1\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}", {}, "larger than 1 MB"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(DamagedStoreFiles, RunWithoutSavingWhenNoCopyCanBeMadeRatherThanLoseTheOriginal) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  const std::string original = "{\"Score\": 500, \"Level1\": 1.5}";
+  write_bytes(path, original);
+  // Every name a copy could take in the next seconds is taken (by folders, which root cannot write
+  // into as files either).
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t <= now + 2; ++t) {
+    std::tm utc{};
+    ::gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path.string() + ".corrupt-" + stamp;
+    fs::create_directory(base);
+    for (int i = 1; i < 100; ++i) fs::create_directory(base + "-" + std::to_string(i));
+  }
+  std::ostringstream diagnostics;
+  {
+    auto store = iron::FileSettingsStore::open(path, diagnostics);
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(store->entries(), (Entries{{"Score", 500}})) << "the good entries still play";
+    store->set_int("Score", 600);
+    store->flush();
+  }
+  EXPECT_NE(diagnostics.str().find("running without saving"), std::string::npos) << diagnostics.str();
+  EXPECT_EQ(line_count(diagnostics.str()), 1) << diagnostics.str();
+  EXPECT_EQ(read_bytes(path), original);
+}
+
+struct OddPathCase {
+  const char* name;
+  std::function<bool(const fs::path& path)> make;  // false: this machine cannot make it
+};
+
+void PrintTo(const OddPathCase& c, std::ostream* out) { *out << c.name; }
+
+class StorePathsThatAreNotFiles : public testing::TestWithParam<OddPathCase> {};
+
+TEST_P(StorePathsThatAreNotFiles, AreRefusedLeftUntouchedAndTheGameRunsWithoutSaving) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  if (!GetParam().make(path)) GTEST_SKIP() << "cannot make one here";
+  const auto before = fs::symlink_status(path).type();
+  const auto files_before = listing(folder.path());
+  std::ostringstream diagnostics;
+  {
+    auto store = iron::FileSettingsStore::open(path, diagnostics);  // returns: a FIFO must not block
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(store->entries(), Entries{});
+    store->set_int("Score", 5);
+    store->flush();
+    EXPECT_EQ(store->get_int("Score", 0), 5) << "the game still plays";
+  }
+  EXPECT_NE(diagnostics.str().find(path.string()), std::string::npos) << diagnostics.str();
+  EXPECT_NE(diagnostics.str().find("running without saving"), std::string::npos) << diagnostics.str();
+  EXPECT_EQ(line_count(diagnostics.str()), 1) << diagnostics.str();
+  EXPECT_EQ(fs::symlink_status(path).type(), before);
+  EXPECT_EQ(listing(folder.path()), files_before) << "nothing moved, copied or created";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CorruptStoreFiles,
-    testing::Values(CorruptCase{"NotJson", "Score = 5\n", "JSON"},
-                    CorruptCase{"Truncated", "{\n  \"Level1\": 1,\n  \"Sco", "JSON"},
-                    CorruptCase{"TrailingText", "{\"Score\": 5}\n}", "JSON"},
-                    CorruptCase{"Empty", "", "empty"},
-                    CorruptCase{"Array", "[[\"Score\", 5]]", "object"},
-                    CorruptCase{"FloatAfterGoodValues", "{\"Level1\": 1, \"Score\": 1.5}", "\"Score\""},
-                    CorruptCase{"TextValue", "{\"Score\": \"5\"}", "\"Score\""},
-                    CorruptCase{"BoolValue", "{\"item Sword\": true}", "\"item Sword\""},
-                    CorruptCase{"NullValue", "{\"Score\": null}", "\"Score\""},
-                    CorruptCase{"AboveInt32", "{\"Score\": 2147483648}", "\"Score\""},
-                    CorruptCase{"BelowInt32", "{\"Score\": -2147483649}", "\"Score\""},
-                    CorruptCase{"Uint64Max", "{\"Score\": 18446744073709551615}", "\"Score\""},
-                    CorruptCase{"BeyondUint64", "{\"Score\": 18446744073709551616}", "\"Score\""}),
-    [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+    Cases, StorePathsThatAreNotFiles,
+    testing::Values(
+        OddPathCase{"Folder", [](const fs::path& p) { return fs::create_directories(p / "inside"); }},
+        OddPathCase{"Fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        OddPathCase{"DeviceNode", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0; }},
+        OddPathCase{"LinkToDevZero", [](const fs::path& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }},
+        OddPathCase{"LinkToFolder", [](const fs::path& p) { return ::symlink("/", p.c_str()) == 0; }}),
+    [](const testing::TestParamInfo<OddPathCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsStores, TemporaryFilesOfKilledWritersAreRemovedAtStart) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  write_bytes(path, "{\"Score\": 3}");
+  for (const char* leftover : {"store.json.tmp-a1B2c3", "store.json.tmp-XXXXXX", "store.json.tmp-zzzzzz"})
+    write_bytes(folder.path() / leftover, "{\"Sco");
+  // Not ours: other names, and our pattern as a folder.
+  for (const char* other : {"store.json.tmp-", "store.json.tmp-toolong1", "other.tmp-a1B2c3", "notes.txt"})
+    write_bytes(folder.path() / other, "keep");
+  fs::create_directory(folder.path() / "store.json.tmp-folder");
+  EXPECT_EQ(reopened(path), (Entries{{"Score", 3}}));
+  EXPECT_EQ(listing(folder.path()), (std::vector<std::string>{"notes.txt", "other.tmp-a1B2c3", "store.json",
+                                                              "store.json.tmp-", "store.json.tmp-folder",
+                                                              "store.json.tmp-toolong1"}));
+}
+
+TEST(SettingsStores, ABurstOfChangesIsOneWriteAtTheNextFlush) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  std::ostringstream diagnostics;
+  auto store = iron::FileSettingsStore::open(path, diagnostics);
+  store->set_int("Score", 1);
+  store->flush();
+  // Every save is a new file renamed into place, so the file's inode tells whether one happened.
+  const auto file_id = [&] {
+    struct stat about {};
+    return ::stat(path.c_str(), &about) == 0 ? about.st_ino : 0;
+  };
+  const auto first = file_id();
+  for (std::int32_t i = 0; i < 1000; ++i) store->set_int("Score", i);
+  store->set_int("Level1", 1);
+  store->delete_all();
+  store->set_int("CurrentLevel", 4);
+  EXPECT_EQ(file_id(), first) << "nothing written before the flush";
+  EXPECT_EQ(read_bytes(path), "{\n  \"Score\": 1\n}\n");
+  store->flush();
+  const auto second = file_id();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(reopened(path), (Entries{{"CurrentLevel", 4}}));
+  store->set_int("CurrentLevel", 4);  // no change
+  store->flush();
+  EXPECT_EQ(file_id(), second) << "an unchanged store is not rewritten";
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
+TEST(SettingsStores, NewKeysAreRefusedOnceTheFileWouldPassItsSizeLimit) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  std::ostringstream diagnostics;
+  {
+    auto store = iron::FileSettingsStore::open(path, diagnostics);
+    const std::string padding(1000, 'k');
+    for (int i = 0; i < 1100; ++i) store->set_int(padding + std::to_string(i), i);
+    store->set_int(padding + "0", -1);  // an existing key still changes
+    EXPECT_EQ(store->get_int(padding + "0", 0), -1);
+    EXPECT_LT(store->entries().size(), 1100u);
+    EXPECT_GT(store->entries().size(), 900u);
+  }
+  EXPECT_NE(diagnostics.str().find("the store is full"), std::string::npos);
+  EXPECT_LE(fs::file_size(path), iron::kMaxStoreBytes);
+  std::ostringstream again;
+  auto store = iron::FileSettingsStore::open(path, again);
+  EXPECT_EQ(again.str(), "") << "what it wrote, it reads back whole";
+  EXPECT_TRUE(store->saving());
+}
 
 struct UnwritableCase {
   const char* name;
@@ -213,16 +391,19 @@ TEST_P(UnwritableStores, KeepValuesInMemoryReportOnceAndSaveAllOnceWritable) {
   const auto files_before = listing(folder.path());
 
   store->set_int("Score", 500);
+  store->flush();
   const std::string message = diagnostics.str();
   EXPECT_NE(message.find(path.string()), std::string::npos) << message;
   EXPECT_EQ(line_count(message), 1) << message;
   store->set_int("Level1", 1);
+  store->flush();
   EXPECT_EQ(diagnostics.str(), message) << "one report, not one per change";
   EXPECT_EQ(store->entries(), (Entries{{"Level1", 1}, {"Score", 500}}));
   EXPECT_EQ(listing(folder.path()), files_before) << "failed saves leave no files behind";
 
   c.unblock(folder.path());
   store->set_int("Score", 500);  // the same value, but the file never got it
+  store->flush();
   EXPECT_EQ(reopened(path), (Entries{{"Level1", 1}, {"Score", 500}}));
   EXPECT_EQ(diagnostics.str(), message);
 }
@@ -250,7 +431,10 @@ constexpr std::array<const char*, 4> kWrittenKeys = {"Score", "CurrentLevel", "L
     std::ostringstream diagnostics;
     auto store = iron::FileSettingsStore::open(path, diagnostics);
     for (std::int32_t i = store->get_int(kWrittenKeys[0], 0) + 1; i < INT32_MAX; ++i) {
-      for (const char* key : kWrittenKeys) store->set_int(key, i);
+      for (const char* key : kWrittenKeys) {
+        store->set_int(key, i);
+        store->flush();
+      }
       if (ready >= 0 && (::write(ready, "+", 1) != 1 || ::close(ready) != 0)) ::_exit(3);
       ready = -1;
     }
@@ -308,7 +492,7 @@ TEST(SettingsStoreCrashes, AWriterKilledAtAnyMomentLeavesAFullEarlierOrLaterStat
     EXPECT_GT(score, last_score) << "every round saves at least one full set";
     last_score = score;
   }
-  EXPECT_FALSE(fs::exists(folder.path() / "store.json.corrupt"));
+  EXPECT_EQ(aside_copies(folder.path()), std::vector<fs::path>{});
 }
 
 // Sets or removes an environment variable for the scope of one case.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 #include "support/test_game.h"
@@ -15,7 +16,7 @@ class PressLog : public iron::Component {
   std::vector<std::string> seen;
   void on_press(bool down) override { seen.push_back(down ? "down" : "up"); }
   void Click() { seen.push_back("click"); }
-  static void declare(iron::Fields<PressLog>& f) { f.op("Click", &PressLog::Click); }
+  static void declare(iron::Fields<PressLog>& f) { IRON_OPS(f, Click); }
 };
 IRON_COMPONENT(PressLog);
 
@@ -248,10 +249,11 @@ TEST_F(UiInputTest, WindowEventsArriveInPixelsAndLosingFocusPausesLikeThePauseBu
 
 namespace {
 
-// A list 300 × 200 at (100, 100) over content 600 tall; its third row is below the fold.
+// A list 300 × 200 at (100, 100), tinted so a finger can find it, over content 600 tall; its third
+// row is below the fold.
 const char* kList = R"({"objects": [
   {"name": "List", "components": [
-     {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0},
+     {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 300, "height": 200, "opacity": 0.3},
      {"type": "ScrollView", "content": "List/Content", "viewportHeight": 200, "contentHeight": 600}],
    "children": [{"name": "Content", "components": [
        {"type": "UiRect", "anchor": "top_left", "width": 300, "height": 600, "opacity": 0}],

@@ -22,6 +22,9 @@ struct Rgb {
   int brightness() const { return r + g + b; }
 };
 
+/// The sky [0.2, 0.4, 0.8] that the fixture scenes set, as the window shows it.
+inline constexpr Rgb kSky{51, 102, 204};
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;

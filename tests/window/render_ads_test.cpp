@@ -6,14 +6,10 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_input.h"
 
-using testing_support::Offscreen;
-using testing_support::Picture;
-using testing_support::Rgb;
-using testing_support::TestGame;
+using namespace testing_support;
 
 namespace {
 
-const Rgb kSky{51, 102, 204};
 const Rgb kHud{230, 25, 25};
 const Rgb kCover{25, 204, 51};
 

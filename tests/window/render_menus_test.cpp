@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 #include "support/shipped_scene.h"
 

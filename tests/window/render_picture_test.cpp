@@ -8,14 +8,10 @@
 #include "platform/image/picture.h"
 #include "platform/ui/widgets.h"
 
-using testing_support::Offscreen;
-using testing_support::Picture;
-using testing_support::Rgb;
-using testing_support::TestGame;
+using namespace testing_support;
 
 namespace {
 
-const Rgb kSky{51, 102, 204};
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 /// Two images over a known sky: "Poster" in the middle 800×400 reference pixels, "Spare" hidden

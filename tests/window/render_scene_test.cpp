@@ -4,14 +4,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/shape.h"
 
-using testing_support::Offscreen;
-using testing_support::Picture;
-using testing_support::Rgb;
-using testing_support::TestGame;
+using namespace testing_support;
 
 namespace {
-
-const Rgb kSky{51, 102, 204};
 
 /// A scene of a known sky, a camera 6 m back and 2 m up looking slightly down at the origin,
 /// and `objects` (JSON entries, comma first).

@@ -4,14 +4,9 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/widgets.h"
 
-using testing_support::Offscreen;
-using testing_support::Picture;
-using testing_support::Rgb;
-using testing_support::TestGame;
+using namespace testing_support;
 
 namespace {
-
-const Rgb kSky{51, 102, 204};
 
 /// UI `objects` (JSON entries) over nothing but a known sky.
 std::string ui_scene(const std::string& objects) {

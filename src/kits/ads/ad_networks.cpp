@@ -25,8 +25,7 @@ class AdPanel : public iron::Component {
   void tap() { AdNetworks::of(runtime()).tap_full_screen(); }
   void close() { AdNetworks::of(runtime()).close_full_screen(); }
   static void declare(iron::Fields<AdPanel>& f) {
-    f.op("tap", &AdPanel::tap);
-    f.op("close", &AdPanel::close);
+    IRON_OPS(f, tap, close);
   }
 };
 

@@ -40,7 +40,7 @@ class EnemyAI : public iron::Component {
 
   template <class C>
   static void declare_kit_fields(iron::Fields<C>& f) {
-    f.field("health", &EnemyAI::health)
+    IRON_FIELDS(f, health)
         .field("maxHealth", &EnemyAI::max_health)
         .field("recoveryRate", &EnemyAI::recovery_rate)
         .field("recoveryDelay", &EnemyAI::recovery_delay)

@@ -21,9 +21,7 @@ class FollowCamera : public iron::Component {
 
   template <class C>
   static void declare_kit_fields(iron::Fields<C>& f) {
-    f.field("target", &FollowCamera::target)
-        .field("distance", &FollowCamera::distance)
-        .field("height", &FollowCamera::height)
+    IRON_FIELDS(f, target, distance, height)
         .field("turnSpeed", &FollowCamera::turn_speed)
         .field("lookStick", &FollowCamera::look_stick);
   }

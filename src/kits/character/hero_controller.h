@@ -68,7 +68,7 @@ class HeroController : public iron::Component {
 
   template <class C>
   static void declare_kit_fields(iron::Fields<C>& f) {
-    f.field("health", &HeroController::health)
+    IRON_FIELDS(f, health, view)
         .field("maxHealth", &HeroController::max_health)
         .field("walkSpeed", &HeroController::walk_speed)
         .field("sprintSpeed", &HeroController::sprint_speed)
@@ -82,11 +82,8 @@ class HeroController : public iron::Component {
         .field("moveStick", &HeroController::move_stick)
         .field("sprintControl", &HeroController::sprint_control)
         .field("flyUpControl", &HeroController::fly_up_control)
-        .field("flyDownControl", &HeroController::fly_down_control)
-        .field("view", &HeroController::view)
-        .op("Attack", &HeroController::Attack)
-        .op("Jump", &HeroController::Jump)
-        .op("Fly", &HeroController::Fly);
+        .field("flyDownControl", &HeroController::fly_down_control);
+    IRON_OPS(f, Attack, Jump, Fly);
   }
   static void declare(iron::Fields<HeroController>& f) { declare_kit_fields(f); }
 

@@ -12,7 +12,7 @@ class Rotator : public iron::Component {
  public:
   /// Degrees per second about the object's own x, y and z axes.
   iron::Vec3 rate{0.0f, 90.0f, 0.0f};
-  static void declare(iron::Fields<Rotator>& f) { f.field("rate", &Rotator::rate); }
+  static void declare(iron::Fields<Rotator>& f) { IRON_FIELDS(f, rate); }
   void on_frame() override;
 };
 

@@ -23,9 +23,7 @@ class CarController : public iron::Component {
   /// m/s below which a held brake drives backwards.
   float reverse_below = 0.5f;
   static void declare(iron::Fields<CarController>& f) {
-    f.field("gas", &CarController::gas)
-        .field("brake", &CarController::brake)
-        .field("steer", &CarController::steer)
+    IRON_FIELDS(f, gas, brake, steer)
         .field("reverseBelow", &CarController::reverse_below);
   }
   void on_physics_step() override;
@@ -40,9 +38,8 @@ class ChaseCamera : public iron::Component {
   float distance = 10.0f;  ///< metres behind
   float height = 4.0f;     ///< metres above
   static void declare(iron::Fields<ChaseCamera>& f) {
-    f.field("target", &ChaseCamera::target)
-        .field("targetTag", &ChaseCamera::target_tag)
-        .field("distance", &ChaseCamera::distance).field("height", &ChaseCamera::height);
+    IRON_FIELDS(f, target, distance, height)
+        .field("targetTag", &ChaseCamera::target_tag);
   }
   void on_after_frame() override;
 };

@@ -21,7 +21,7 @@ void Animator::on_created() {
   if (current_.empty() && !states.empty()) current_ = states.front();
 }
 
-void Animator::declare(Fields<Animator>& f) { f.field("states", &Animator::states); }
+void Animator::declare(Fields<Animator>& f) { IRON_FIELDS(f, states); }
 IRON_COMPONENT(Animator);
 
 }  // namespace iron

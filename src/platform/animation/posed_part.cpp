@@ -88,7 +88,7 @@ LimbPose limb_pose(std::string_view state, Limb limb, double seconds_in_state) {
           quat_from_euler_degrees(c.base * settled + c.swing * wave)};
 }
 
-void PosedPart::declare(Fields<PosedPart>& f) { f.field("limb", &PosedPart::limb).field("pivot", &PosedPart::pivot); }
+void PosedPart::declare(Fields<PosedPart>& f) { IRON_FIELDS(f, limb, pivot); }
 
 void PosedPart::on_after_frame() {
   if (!rest_taken_) {

@@ -29,10 +29,8 @@ void SoundSource::on_frame() {
 }
 
 void SoundSource::declare(Fields<SoundSource>& f) {
-  f.field("clip", &SoundSource::clip)
-      .field("loop", &SoundSource::loop)
+  IRON_FIELDS(f, clip, loop, length)
       .field("playOnStart", &SoundSource::play_on_start)
-      .field("length", &SoundSource::length)
       .field("volume", &SoundSource::volume_);
 }
 IRON_COMPONENT(SoundSource);

@@ -10,10 +10,7 @@ NavAgent::~NavAgent() {
 }
 
 void NavAgent::declare(Fields<NavAgent>& f) {
-  f.field("speed", &NavAgent::speed)
-      .field("acceleration", &NavAgent::acceleration)
-      .field("radius", &NavAgent::radius)
-      .field("height", &NavAgent::height)
+  IRON_FIELDS(f, speed, acceleration, radius, height)
       .field("faceMovement", &NavAgent::face_movement);
 }
 

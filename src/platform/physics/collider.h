@@ -40,7 +40,7 @@ class Collider : public Component {
 
   template <class C>
   static void declare_common(Fields<C>& f) {
-    f.field("trigger", &Collider::trigger).field("center", &Collider::center);
+    IRON_FIELDS(f, trigger, center);
   }
 
  private:

@@ -19,20 +19,18 @@ ScaledShape CapsuleCollider::scaled_shape(Vec3 scale) const {
 
 void BoxCollider::declare(Fields<BoxCollider>& f) {
   declare_common(f);
-  f.field("size", &BoxCollider::size);
+  IRON_FIELDS(f, size);
 }
 void SphereCollider::declare(Fields<SphereCollider>& f) {
   declare_common(f);
-  f.field("radius", &SphereCollider::radius);
+  IRON_FIELDS(f, radius);
 }
 void CapsuleCollider::declare(Fields<CapsuleCollider>& f) {
   declare_common(f);
-  f.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+  IRON_FIELDS(f, radius, height);
 }
 void RigidBody::declare(Fields<RigidBody>& f) {
-  f.field("mass", &RigidBody::mass)
-      .field("gravity", &RigidBody::gravity)
-      .field("kinematic", &RigidBody::kinematic)
+  IRON_FIELDS(f, mass, gravity, kinematic)
       .field("freezeRotation", &RigidBody::freeze_rotation);
 }
 IRON_COMPONENT(BoxCollider);

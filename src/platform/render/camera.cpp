@@ -5,7 +5,7 @@
 namespace iron {
 
 void Camera::declare(Fields<Camera>& f) {
-  f.field("fov", &Camera::fov).field("near", &Camera::near).field("far", &Camera::far).field("priority", &Camera::priority);
+  IRON_FIELDS(f, fov, near, far, priority);
 }
 IRON_COMPONENT(Camera);
 

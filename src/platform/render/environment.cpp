@@ -5,13 +5,11 @@
 namespace iron {
 
 void Environment::declare(Fields<Environment>& f) {
-  f.field("sunDirection", &Environment::sun_direction)
+  IRON_FIELDS(f, ambient, sky, shadows)
+      .field("sunDirection", &Environment::sun_direction)
       .field("sunColour", &Environment::sun_colour)
-      .field("ambient", &Environment::ambient)
-      .field("sky", &Environment::sky)
       .field("fogStart", &Environment::fog_start)
-      .field("fogEnd", &Environment::fog_end)
-      .field("shadows", &Environment::shadows);
+      .field("fogEnd", &Environment::fog_end);
 }
 IRON_COMPONENT(Environment);
 

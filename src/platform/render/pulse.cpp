@@ -7,7 +7,7 @@
 
 namespace iron {
 
-void Pulse::declare(Fields<Pulse>& f) { f.field("amount", &Pulse::amount).field("rate", &Pulse::rate); }
+void Pulse::declare(Fields<Pulse>& f) { IRON_FIELDS(f, amount, rate); }
 
 void Pulse::on_frame() {
   if (!rest_taken_) {

@@ -13,11 +13,7 @@ std::optional<ShapeKind> shape_kind_named(std::string_view name) {
 }
 
 void Shape::declare(Fields<Shape>& f) {
-  f.field("shape", &Shape::shape)
-      .field("colour", &Shape::colour)
-      .field("size", &Shape::size)
-      .field("offset", &Shape::offset)
-      .field("texture", &Shape::texture);
+  IRON_FIELDS(f, shape, colour, size, offset, texture);
 }
 IRON_COMPONENT(Shape);
 

@@ -8,6 +8,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 
@@ -245,6 +246,8 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   batches_.assign(1, {});
   pictures_.sweep();
   for (SceneObject* o : ui_draw_order(scene)) {
+    // What does not show is neither drawn nor touched; its children still draw on their own.
+    if (!ui_shows(*o)) continue;
     const UiRect& r = *o->get<UiRect>();
     const UiBox b = ui_box(*o, screen);
     const UiBox clip = ui_clip(*o, screen);
@@ -257,9 +260,14 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
     const auto* stick = o->get<Joystick>();
     const auto* slider = o->get<Slider>();
     const auto* image = o->get<Image>();
+    const Picture* shown = image && image->sprite ? image->sprite.get() : nullptr;
+    // A control with a picture shows it in place of its flat face.
+    const auto face = [&](float fx, float fy, glm::vec4 colour) {
+      if (!(shown && picture(*shown, fx, fy, w, h, 1.0f, colour.w))) rect(fx, fy, w, h, colour);
+    };
     if (stick && stick->enabled()) {
       // The base, and the thumb where the stick is pushed (y up on the stick, down on screen).
-      rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+      face(x, y, with_alpha(r.colour, r.opacity));
       const float knob = std::min(w, h) * 0.4f;
       rect(x + (w - knob) / 2 + stick->x() * (w - knob) / 2, y + (h - knob) / 2 - stick->y() * (h - knob) / 2, knob,
            knob, glm::vec4(0.9f, 0.9f, 0.95f, 0.8f * r.opacity));
@@ -267,14 +275,14 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
       if (button && !button->pressable) {
         // Not pressable: washed out and grey, whatever its colour.
         const float grey = 0.25f + 0.5f * glm::dot(r.colour, Vec3(0.3f, 0.59f, 0.11f));
-        rect(x, y, w, h, glm::vec4(grey, grey, grey, 0.45f * r.opacity));
+        face(x, y, glm::vec4(grey, grey, grey, 0.45f * r.opacity));
         text_alpha = 0.5f;
       } else if (input.held(*o)) {
         // Held down: darker and sunk a little, without the raised edge.
         y += 3 * s;
-        rect(x, y, w, h, with_alpha(r.colour * 0.55f, r.opacity));
+        face(x, y, with_alpha(r.colour * 0.55f, r.opacity));
       } else {
-        rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+        face(x, y, with_alpha(r.colour, r.opacity));
         rect(x, y, w, h * 0.12f, with_alpha(glm::min(r.colour * 1.4f + 0.15f, Vec3(1.0f)), r.opacity));
         rect(x, y + h * 0.9f, w, h * 0.1f, with_alpha(r.colour * 0.6f, r.opacity));
       }
@@ -287,14 +295,12 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
       rect(x + t * (w - knob), y, knob, knob, glm::vec4(0.95f, 0.95f, 0.95f, r.opacity));
     } else if (image) {
       // Without a drawable picture an image shows as its rect's colour.
-      if (image->enabled() && !(image->sprite && picture(*image->sprite, x, y, w, h, image->fill(), r.opacity)))
+      if (!(shown && picture(*shown, x, y, w, h, image->fill(), r.opacity)))
         rect(x, y, w * image->fill(), h, with_alpha(r.colour, r.opacity));
     } else {
       rect(x, y, w, h, with_alpha(r.colour, r.opacity));
     }
-    const auto* t = o->get<Text>();
-    const std::string& words = t ? t->text : r.label;
-    if (!t || t->enabled()) text(words, x, y, w, h, r.font_size * s, with_alpha(r.text_colour, text_alpha));
+    text(ui_words(*o), x, y, w, h, r.font_size * s, with_alpha(r.text_colour, text_alpha));
   }
   if (vertices_.empty()) return 0;
   glViewport(0, 0, width, height);

@@ -9,17 +9,9 @@
 namespace iron {
 
 void UiRect::declare(Fields<UiRect>& f) {
-  f.field("anchor", &UiRect::anchor)
-      .field("x", &UiRect::x)
-      .field("y", &UiRect::y)
-      .field("width", &UiRect::width)
-      .field("height", &UiRect::height)
-      .field("colour", &UiRect::colour)
-      .field("opacity", &UiRect::opacity)
+  IRON_FIELDS(f, anchor, x, y, width, height, colour, opacity, label, layer)
       .field("textColour", &UiRect::text_colour)
-      .field("fontSize", &UiRect::font_size)
-      .field("label", &UiRect::label)
-      .field("layer", &UiRect::layer);
+      .field("fontSize", &UiRect::font_size);
 }
 IRON_COMPONENT(UiRect);
 
@@ -108,16 +100,6 @@ std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
   std::vector<SceneObject*> order;
   for (SceneObject* root : roots) collect(*root, order);
   return order;
-}
-
-SceneObject* ui_pointer_target(const Scene& scene, const UiScreen& screen, float x, float y) {
-  const auto order = ui_draw_order(scene);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    SceneObject& o = **it;
-    if (!takes_pointer(o)) continue;
-    if (ui_box(o, screen).contains(x, y) && ui_clip(o, screen).contains(x, y)) return &o;
-  }
-  return nullptr;
 }
 
 }  // namespace iron

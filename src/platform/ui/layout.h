@@ -67,7 +67,4 @@ std::vector<SceneObject*> ui_draw_order(const Scene& scene);
 /// or scroll view.
 bool takes_pointer(const SceneObject& object);
 
-/// The topmost object under a point that takes the pointer, or nullptr.
-SceneObject* ui_pointer_target(const Scene& scene, const UiScreen& screen, float x, float y);
-
 }  // namespace iron

@@ -6,6 +6,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 
 namespace iron {
@@ -25,6 +26,8 @@ void notify_press(SceneObject& o, bool down) {
 }
 
 constexpr float kWheelStep = 60.0f;  // reference pixels scrolled per wheel notch
+// A finger that moves this far on a button inside a scroll view scrolls the view instead.
+constexpr float kScrollSlop = 12.0f;
 // A drag on the open scene deflects its stick fully this far from where it started.
 constexpr float kOpenDragReach = 120.0f;
 // Pad sticks rest a little off centre; within this they count as centred.
@@ -81,10 +84,19 @@ Button* live_pressable(SceneObject* o) {
   return b && b->is_live() && b->pressable ? b : nullptr;
 }
 
-/// A control a finger may hold: live, and not a button that can't be pressed now.
+/// A control a finger or key may hold: live, showing its look (a player can't work what they
+/// can't see), and not a button that can't be pressed now.
 bool accepts_press(const SceneObject& o) {
   const Button* b = o.get<Button>();
-  return takes_pointer(o) && !(b && !b->pressable);
+  return takes_pointer(o) && ui_look_on(o) && !(b && !b->pressable);
+}
+
+/// The live scroll view a held button sits in, if any.
+ScrollView* enclosing_scroll_view(const SceneObject& o) {
+  if (!o.get<Button>() && !o.get<HoldButton>()) return nullptr;
+  for (SceneObject* p = o.parent(); p; p = p->parent())
+    if (auto* view = p->get<ScrollView>(); view && view->is_live()) return view;
+  return nullptr;
 }
 
 }  // namespace
@@ -161,8 +173,9 @@ void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScr
 void UiInput::grab(const std::string& pointer, SceneObject& target, const UiScreen& screen, float x, float y) {
   if (!accepts_press(target)) return;
   hold(pointer, target);
-  holds_.back().x = x;
-  holds_.back().y = y;
+  Hold& h = holds_.back();
+  h.x = h.down_x = x;
+  h.y = h.down_y = y;
   set_from_pointer(target, screen, x, y);
 }
 
@@ -182,6 +195,16 @@ void UiInput::drag_open_scene(Scene& scene, const KeyBindings& keys, const std::
 void UiInput::drag(Hold& h, const UiScreen& screen, float x, float y) {
   SceneObject* o = h.target.get();
   if (!o) return;
+  ScrollView* view = enclosing_scroll_view(*o);
+  if (view && std::hypot(x - h.down_x, y - h.down_y) > kScrollSlop) {
+    // A list entry under a moving finger: the finger scrolls the list, from where it went down,
+    // and the press is off.
+    notify_press(*o, false);
+    h.target = view->object().ref();
+    h.x = h.down_x;
+    h.y = h.down_y;
+    o = &view->object();
+  }
   // Dragging a scroll view moves its content with the finger.
   if (auto* view = o->get<ScrollView>()) scroll_by(*view, -(view->vertical ? y - h.y : x - h.x));
   if (h.open_drag_from)
@@ -286,12 +309,14 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
   using K = InputEvent::Kind;
   const float x = e.x / screen.scale, y = e.y / screen.scale;
   switch (e.kind) {
-    case K::kPointerDown:
-      if (SceneObject* target = ui_pointer_target(scene, screen, x, y))
-        grab(e.name, *target, screen, x, y);
-      else
+    case K::kPointerDown: {
+      const UiHit hit = ui_hit(scene, screen, x, y);
+      if (hit.control)
+        grab(e.name, *hit.control, screen, x, y);
+      else if (!hit.top)  // a panel that shows takes the finger even where it has no control
         drag_open_scene(scene, keys, e.name, x, y);
       return true;
+    }
     case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
     case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
     case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;

@@ -75,6 +75,7 @@ class UiInput {
     ObjRef target;
     Vec3 push{0.0f};  // a key's push on a joystick; zero for fingers
     float x = 0, y = 0;  // where the pointer was last, reference pixels
+    float down_x = 0, down_y = 0;  // where it went down
     std::optional<Vec3> open_drag_from = std::nullopt;  // where a drag on the open scene began
   };
   /// A pointer went down on `target`: holds it if it takes presses.

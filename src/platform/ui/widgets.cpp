@@ -6,11 +6,11 @@
 
 namespace iron {
 
-void Text::declare(Fields<Text>& f) { f.field("text", &Text::text); }
+void Text::declare(Fields<Text>& f) { IRON_FIELDS(f, text); }
 IRON_COMPONENT(Text);
 
 void Image::set_fill(float fraction) { fill_ = std::clamp(fraction, 0.0f, 1.0f); }
-void Image::declare(Fields<Image>& f) { f.field("picture", &Image::picture); }
+void Image::declare(Fields<Image>& f) { IRON_FIELDS(f, picture); }
 IRON_COMPONENT(Image);
 
 bool Button::press() {
@@ -19,7 +19,7 @@ bool Button::press() {
   on_click.invoke();
   return true;
 }
-void Button::declare(Fields<Button>& f) { f.field("pressable", &Button::pressable).field("onClick", &Button::on_click); }
+void Button::declare(Fields<Button>& f) { IRON_FIELDS(f, pressable).field("onClick", &Button::on_click); }
 IRON_COMPONENT(Button);
 
 float Slider::value() const { return std::clamp(value_, min_value, std::max(min_value, max_value)); }
@@ -31,10 +31,9 @@ IRON_COMPONENT(Slider);
 
 void ScrollView::set_position(float p) { position_ = std::clamp(p, 0.0f, 1.0f); }
 void ScrollView::declare(Fields<ScrollView>& f) {
-  f.field("content", &ScrollView::content)
+  IRON_FIELDS(f, content, vertical)
       .field("viewportHeight", &ScrollView::viewport_height)
       .field("contentHeight", &ScrollView::content_height)
-      .field("vertical", &ScrollView::vertical)
       .field("position", &ScrollView::position_);
 }
 IRON_COMPONENT(ScrollView);

@@ -1,0 +1,84 @@
+"""Writes assets/scenes/LevelManager.json, the mission list: twenty mission icons (locked until
+the mission before is won), progress shortcuts, the promotion's button, and the city seen from
+above behind them.
+"""
+import menu_skylines
+import scene_art
+from scene_parts import (BLUE, DAY, PANEL, TITLE, button, fill, interstitial, look, promotion_button, rect, scenery,
+                         skyline, title)
+
+MISSIONS = 20
+COLUMNS = 5
+LIST = "LevelSelect"
+BLOCK = 34                 # metres between the streets of the city seen behind the list
+
+
+def streets():
+    """The city's streets both ways, drawn over the ground between the blocks."""
+    out, road = [], [0.22, 0.22, 0.24]
+    for k in range(-3, 5):
+        line = BLOCK * k - BLOCK // 2
+        out.append(look(f"RoadX{k}", scene_art.shape("box", road, [260, 0.02, 8], texture="road"),
+                        position=[0, 0.02, line]))
+        out.append(look(f"RoadZ{k}", scene_art.shape("box", road, [8, 0.02, 260], texture="road"),
+                        position=[line, 0.03, 80]))
+    return out
+
+
+def icon(n):
+    """Mission n's icon: its number, and a padlock over it until the mission is unlocked."""
+    row, column = divmod(n - 1, COLUMNS)
+    font = 46
+    padlock = {"name": "Lock", "active": True,
+               "components": [{"type": "Image", "picture": "lock"}, fill((0.05, 0.06, 0.09), 0.72)],
+               "children": [
+        look("Shackle", rect("bottom_right", -15, -28, 20, 18, (0.78, 0.8, 0.86)),
+             children=[look("ShackleHole", rect("bottom", 0, 0, 10, 12, (0.08, 0.09, 0.13)))]),
+        look("LockBody", rect("bottom_right", -10, -10, 30, 22, (0.9, 0.72, 0.22)))]}
+    number = {"name": "Number", "active": True,
+              "components": [{"type": "Text", "text": str(n)}, rect("fill", 0, 0, 0, 0, opacity=0, font=font)]}
+    o = button(f"LevelIcon{n}", LIST, rect("top_left", 24 + 150 * column, 24 + 120 * row, 132, 104,
+                                          (0.2, 0.45, 0.8), font=font),
+               call="MadClick", arg=n, picture="level_icon", children=[number, padlock])
+    # The next mission to play pulses (the list switches the animator on).
+    o["components"].insert(2, {"type": "Animator", "states": ["Pulse"], "enabled": False})
+    return o
+
+
+def canvas():
+    return {"name": "Canvas", "active": True, "children": [
+        *title("SELECT MISSION", 50, 80, 56),
+        {"name": "Icons", "active": True, "components": [rect("centre", 0, 18, 780, 512, PANEL, 0.6)],
+         "children": [icon(n) for n in range(1, MISSIONS + 1)]},
+        button("Back", LIST, rect("top_left", 24, 24, 160, 64, BLUE, font=28, label="< Back")),
+        button("Reset", LIST, rect("top_right", -24, 24, 160, 64, PANEL, label="Reset")),
+        {"name": "Shortcuts", "active": True, "components": [rect("bottom_right", -24, -20, 420, 54, opacity=0)],
+         "children": [
+            button("ResetLevel", LIST, rect("left", 0, 0, 200, 54, PANEL, font=20, label="Reset progress")),
+            button("NextLevelOpen", LIST, rect("right", 0, 0, 200, 54, PANEL, font=20, label="Unlock next"))]},
+        # Covers the list while the chosen mission loads.
+        {"name": "BG_Loade", "active": False, "components": [
+            {"type": "Image", "picture": "level_cover"},
+            rect("fill", 0, 0, 0, 0, (0.06, 0.07, 0.11), font=96, text_colour=TITLE, label="IRONPOLIS")],
+         "children": [look("CoverTag", rect("bottom", 0, -110, 800, 50, opacity=0, font=28,
+                                            text_colour=(0.8, 0.82, 0.9), label="Briefing the heroes..."))]},
+        {"name": "CPButtonPanel", "active": False, "components": [rect("bottom_left", 24, -20, 200, 130, opacity=0)],
+         "children": [promotion_button("Canvas/CPButtonPanel", "More games")]},
+    ]}
+
+
+def build():
+    light = {"sunDirection": [-0.3, -1, 0.4], **DAY, "sky": [0.55, 0.7, 0.9], "fogStart": 120, "fogEnd": 330}
+    return {"objects": [
+        {"name": "Banner", "components": [{"type": "BannerAd"}]},
+        canvas(),
+        {"name": LIST, "components": [
+            {"type": "LevelManager", "SceneToNavigate": "Loading",
+             "MadIcons": [f"Canvas/Icons/LevelIcon{n}" for n in range(1, MISSIONS + 1)]},
+            {"type": "LevelManagerFunctions"}, {"type": "BG_Load", "BG_Loade": "Canvas/BG_Loade"}]},
+        {"name": "CPChecker", "components": [{"type": "CP_checker", "CP": "Canvas/CPButtonPanel"}]},
+        *scenery(light, (0, 70, -60), (40, 0, 0), 55, 0.0, (0.34, 0.45, 0.32)),
+        *skyline(menu_skylines.LEVEL_SELECT),
+        *streets(),
+        interstitial(),
+    ]}
