@@ -175,9 +175,10 @@ def hero_car(i):
          "steer": "Canvas/Vehicle_canvas/Steer"}],
         "children": []}
     if i == TANK_HERO:
-        car["children"].append({"name": "Muzzle", "position": [0, 1.2, 2.8]})
+        # The turret sits on the hull (its top is 0.3 m up), and the shots leave from the barrel's end.
+        car["children"].append({"name": "Muzzle", "position": [0, 0.6, 2.8]})
         # The turret's aim is the car's heading: the shots follow the tank as it turns.
-        car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 1.2, 0]})
+        car["children"].append({"name": "Turret", "tag": "tank_direction", "position": [0, 0.6, 0]})
     return car
 
 

@@ -25,9 +25,9 @@ def streets():
     return out
 
 
-def icon(n):
-    """Mission n's icon: its number, and a padlock over it until the mission is unlocked."""
-    row, column = divmod(n - 1, COLUMNS)
+def icon_template():
+    """A mission icon: its number, and a padlock over it until the mission is unlocked. Each copy
+    sets its place, its mission and its number."""
     font = 46
     padlock = {"name": "Lock", "active": True,
                "components": [{"type": "Image", "picture": "lock"}, fill((0.05, 0.06, 0.09), 0.72)],
@@ -36,13 +36,21 @@ def icon(n):
              children=[look("ShackleHole", rect("bottom", 0, 0, 10, 12, (0.08, 0.09, 0.13)))]),
         look("LockBody", rect("bottom_right", -10, -10, 30, 22, (0.9, 0.72, 0.22)))]}
     number = {"name": "Number", "active": True,
-              "components": [{"type": "Text", "text": str(n)}, rect("fill", 0, 0, 0, 0, opacity=0, font=font)]}
-    o = button(f"LevelIcon{n}", LIST, rect("top_left", 24 + 150 * column, 24 + 120 * row, 132, 104,
-                                          (0.2, 0.45, 0.8), font=font),
-               call="MadClick", arg=n, picture="level_icon", children=[number, padlock])
-    # The next mission to play pulses (the list switches the animator on).
-    o["components"].insert(2, {"type": "Animator", "states": ["Pulse"], "enabled": False})
-    return o
+              "components": [{"type": "Text", "text": ""}, rect("fill", 0, 0, 0, 0, opacity=0, font=font)]}
+    return {"active": True, "components": [
+        {"type": "Image", "picture": "level_icon"}, {"type": "Button"},
+        # The next mission to play pulses (the list switches the animator on).
+        {"type": "Animator", "states": ["Pulse"], "enabled": False},
+        rect("top_left", 0, 0, 132, 104, (0.2, 0.45, 0.8), font=font)],
+        "children": [number, padlock]}
+
+
+def icon(n):
+    row, column = divmod(n - 1, COLUMNS)
+    return {"name": f"LevelIcon{n}", "template": "LevelIcon", "set": {
+        "UiRect": {"x": 24 + 150 * column, "y": 24 + 120 * row},
+        "Button": {"onClick": [{"target": LIST, "call": "MadClick", "arg": n}]},
+        "Number.Text": {"text": str(n)}}}
 
 
 def canvas():
@@ -81,4 +89,4 @@ def build():
         *skyline(menu_skylines.LEVEL_SELECT),
         *streets(),
         interstitial(),
-    ]}
+    ], "templates": {"LevelIcon": icon_template()}}

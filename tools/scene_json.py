@@ -3,9 +3,8 @@
 A value that fits on its line is written on it (a vector, a small component, a short object).
 A larger one opens and is indented by two spaces: when its members are all plain (numbers,
 texts, vectors) they fill the lines as words do, each whole on one line; otherwise each member
-gets its own line. Numbers are
-rounded to six decimals: the game reads them as 32-bit floats, which keep no more, and
-1.6624999999999999 reads better as 1.6625.
+gets its own line. Numbers are rounded to six decimals, finer than the game's 32-bit floats
+show, so 1.6624999999999999 reads as 1.6625.
 """
 import json
 import math

@@ -61,6 +61,7 @@ class Builder {
   void apply_common(SceneObject& o, const json& entry, const std::string& where);
   void add_components(SceneObject& o, const json& list, const std::string& where);
   void set_fields(Component& c, const ComponentKind& kind, const json& values, const std::string& where);
+  void set_in_copy(SceneObject& copy, const json& set, const std::string& where);
   SceneObject* lookup(const std::string& path, SceneObject* instance_root) const;
 
   Scene& scene_;
@@ -244,6 +245,25 @@ void Builder::set_fields(Component& c, const ComponentKind& kind, const json& va
   }
 }
 
+void Builder::set_in_copy(SceneObject& copy, const json& set, const std::string& where) {
+  if (!set.is_object()) fail(where, "\"set\" must map component kinds to fields");
+  for (auto& [key, values] : set.items()) {
+    // "Kind" is a component of the copy itself, "Child/Grandchild.Kind" one of the copy's children.
+    const std::size_t dot = key.rfind('.');
+    const std::string path = dot == std::string::npos ? "" : key.substr(0, dot);
+    const std::string kind_name = dot == std::string::npos ? key : key.substr(dot + 1);
+    const std::string at = where + ": \"set\" '" + key + "'";
+    SceneObject* holder = path.empty() ? &copy : copy.descendant(path, /*include_inactive=*/true);
+    if (!holder) fail(at, "the copy has no child '" + path + "'");
+    Component* target = nullptr;
+    for (auto& c : holder->components())
+      if (c->kind().name == kind_name) target = target ? target : c.get();
+    if (!target) fail(at, "object '" + holder->path() + "' has no " + kind_name + " component");
+    if (!values.is_object()) fail(at, "expected field values");
+    set_fields(*target, target->kind(), values, where + ": " + key);
+  }
+}
+
 void Builder::add_components(SceneObject& o, const json& list, const std::string& where) {
   if (!list.is_array()) fail(where, "\"components\" must be a list");
   for (auto& entry : list) {
@@ -299,17 +319,7 @@ SceneObject& Builder::build(const json& entry, SceneObject* parent, int depth) {
   SceneObject& o = *made;
   const std::string where = "object '" + o.path() + "'";
   apply_common(o, entry, where);
-  if (entry.contains("set")) {
-    if (!entry["set"].is_object()) fail(where, "\"set\" must map component kinds to fields");
-    for (auto& [kind_name, values] : entry["set"].items()) {
-      Component* target = nullptr;
-      for (auto& c : o.components())
-        if (c->kind().name == kind_name) target = target ? target : c.get();
-      if (!target) fail(where, "\"set\" names component '" + kind_name + "', which the object lacks");
-      if (!values.is_object()) fail(where + ": " + kind_name, "expected field values");
-      set_fields(*target, target->kind(), values, where + ": " + kind_name);
-    }
-  }
+  if (entry.contains("set")) set_in_copy(o, entry["set"], where);
   if (entry.contains("components")) add_components(o, entry["components"], where);
   if (entry.contains("children")) {
     if (!entry["children"].is_array()) fail(where, "\"children\" must be a list");

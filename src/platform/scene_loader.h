@@ -6,11 +6,13 @@
 //       { "name": "HUD", "children": [ { "name": "Timer", "components": [ { "type": "Text" } ] } ] },
 //       { "name": "GameController", "components": [ { "type": "vGameController", "Timer": "HUD/Timer" } ] },
 //       { "name": "Enemy1_1", "template": "Enemy", "position": [4, 0, 9],
-//         "set": { "EnemyCharacter": { "score": 150 } } } ] }
+//         "set": { "EnemyCharacter": { "score": 150 }, "HealthBar.Image": { "picture": "red" } } } ] }
 //
 // Object keys: name, tag, active, position, rotation (Euler degrees), scale, components, children;
 // an entry with "template" makes a copy of that template and may override name, tag, active, the
-// transform, add children and "set" fields of the copy's root components. References are object
+// transform, add children and "set" fields of the copy's components: a key "Kind" names the first
+// component of that kind on the copy itself, "Child/Grandchild.Kind" one on a child of the copy
+// (a path inside the copy, inactive children included). References are object
 // paths ("Parent/Child", first match in scene order, inactive objects included) or null; inside a
 // template a path is looked up in the copy first. Button bindings and events are lists of
 // { "target": path, "call": operation, "component": kind (optional), "arg": int or text (optional) }.

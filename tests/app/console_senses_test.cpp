@@ -145,7 +145,9 @@ TEST_F(Senses, DragRefusesWhatIsNotAStickOrAScrollViewOrIsNotDrawn) {
   game.get<iron::Image>("joy1").set_enabled(false);
   EXPECT_EQ(player.error_of("drag joy1 10 10 0.1"), "cannot drag joy1: not drawn");
   game.get<iron::Image>("joy1").set_enabled(true);
-  EXPECT_EQ(player.error_of("drag joy1 10 10 -1"), "seconds must not be negative");
+  EXPECT_EQ(player.error_of("drag joy1 10 10 -1"), "seconds must lie in 0 … 86400: -1");
+  EXPECT_EQ(player.error_of("drag joy1 10 10 1e308"), "seconds must lie in 0 … 86400: 1e308");
+  EXPECT_EQ(player.error_of("drag joy1 1e39 10 1"), "dx must lie within ±1000000: 1e39");
 }
 
 }  // namespace

@@ -83,6 +83,34 @@ TEST(SceneLoader, TemplateCopiesResolveTheirOwnPathsFirst) {
   EXPECT_EQ(game.scene().count_tagged("shot"), 2u);
 }
 
+// One template, three copies: "set" reaches the copy itself and its children by path, inactive
+// ones included, and what one copy sets stays in that copy.
+const char* kIcons = R"({
+  "templates": {"Icon": {"components": [{"type": "Probe", "number": 1}], "children": [
+    {"name": "Badge", "active": false, "children": [
+      {"name": "Label", "components": [{"type": "Text", "text": "?"}, {"type": "Probe", "label": "label"}]}]}]}},
+  "objects": [
+    {"name": "Icon1", "template": "Icon", "set": {"Probe": {"number": 10}, "Badge/Label.Text": {"text": "1"}}},
+    {"name": "Icon2", "template": "Icon",
+     "set": {"Badge/Label.Text": {"text": "2"}, "Badge/Label.Probe": {"target": "Icon1", "number": 5}}},
+    {"name": "Icon3", "template": "Icon"}
+  ]
+})";
+
+TEST(SceneLoader, TemplateSetReachesTheCopysChildrenByPath) {
+  TestGame game({{"Test", kIcons}});
+  EXPECT_EQ(game.get<Probe>("Icon1").number, 10);
+  EXPECT_EQ(game.get<iron::Text>("Icon1/Badge/Label").text, "1");
+  EXPECT_EQ(game.get<Probe>("Icon1/Badge/Label").number, 0);
+
+  EXPECT_EQ(game.get<Probe>("Icon2").number, 1) << "the root keeps the template's value";
+  EXPECT_EQ(game.get<iron::Text>("Icon2/Badge/Label").text, "2");
+  EXPECT_EQ(game.get<Probe>("Icon2/Badge/Label").number, 5);
+  EXPECT_EQ(game.get<Probe>("Icon2/Badge/Label").target.get(), &game.object("Icon1"));
+
+  EXPECT_EQ(game.get<iron::Text>("Icon3/Badge/Label").text, "?") << "the template itself is unchanged";
+}
+
 struct BadScene {
   const char* what;
   const char* text;
@@ -135,6 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad template field",
                  R"({"templates": {"T": {"components": [{"type": "Probe", "target": "Ghost"}]}}, "objects": []})",
                  "template 'T': Probe: field 'target': no object 'Ghost'"},
+        BadScene{"set on a missing child",
+                 R"({"templates": {"T": {"children": [{"name": "Badge"}]}},
+                     "objects": [{"name": "A", "template": "T", "set": {"Bdge/Label.Text": {"text": "1"}}}]})",
+                 "object 'A': \"set\" 'Bdge/Label.Text': the copy has no child 'Bdge/Label'"},
+        BadScene{"set on a child without the kind",
+                 R"({"templates": {"T": {"children": [{"name": "Badge"}]}},
+                     "objects": [{"name": "A", "template": "T", "set": {"Badge.Text": {"text": "1"}}}]})",
+                 "object 'A': \"set\" 'Badge.Text': object 'A/Badge' has no Text component"},
+        BadScene{"set of an unknown field on a child",
+                 R"({"templates": {"T": {"children": [{"name": "Badge", "components": [{"type": "Text"}]}]}},
+                     "objects": [{"name": "A", "template": "T", "set": {"Badge.Text": {"txt": "1"}}}]})",
+                 "object 'A': Badge.Text: field 'txt': component Text has no such field"},
         BadScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
         BadScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                  "object 'A': field 'position': expected [x, y, z]"}),
