@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -21,7 +22,9 @@
 namespace iron {
 
 namespace {
-constexpr int kMaxAgents = 512;  // room for the growth benchmark's busiest city
+// The crowd walks every slot it has each step, so it starts small and doubles when full.
+constexpr int kFirstCrowd = 64;
+constexpr int kMaxAgents = 1024;
 constexpr float kMaxAgentRadius = 3.0f;
 constexpr unsigned short kWalkable = 1;  // the one polygon flag the filter lets through
 // Moving an agent's object further than this by hand counts as a teleport (metres).
@@ -113,6 +116,7 @@ struct NavWorld::Impl {
   std::vector<NavAgent*> agents;
   bool stale = true;  // no mesh for the current scene yet
   bool background = false;
+  int crowd_capacity = 0;
   std::future<Baked> pending;  // a mesh being made on a worker
   Baked last;                  // the mesh last made, for the next load of the same geometry
 
@@ -125,7 +129,8 @@ struct NavWorld::Impl {
   }
   /// Bakes unless the geometry is the same as last time.
   void make(Soup soup, const NavBuildSettings& s);
-  bool adopt(const MeshData& data);
+  void adopt(const MeshData& data);
+  bool make_crowd(int capacity);
   void join(NavAgent& a);
   void leave(NavAgent& a);
   void push_target(NavAgent& a);
@@ -225,28 +230,31 @@ void NavWorld::Impl::make(Soup soup, const NavBuildSettings& s) {
   adopt(last.data);
 }
 
-bool NavWorld::Impl::adopt(const MeshData& data) {
+void NavWorld::Impl::adopt(const MeshData& data) {
   clear();
   stale = false;
-  if (data.empty()) return {};
+  if (data.empty()) return;
   // The mesh owns and frees its copy; `data` stays for the next load.
   auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
-  if (!copy) return {};
+  if (!copy) return;
   std::memcpy(copy, data.data(), data.size());
   mesh.reset(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
     if (!mesh) dtFree(copy);
     mesh.reset();
-    return {};
+    return;
   }
   query.reset(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !make_crowd(kFirstCrowd)) clear();
+}
+
+bool NavWorld::Impl::make_crowd(int capacity) {
+  for (NavAgent* a : agents) a->crowd_index_ = -1;  // they join the new crowd where they stand
   crowd.reset(dtAllocCrowd());
-  if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
-      !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) {
-    clear();
-    return {};
-  }
-  return true;
+  crowd_capacity = capacity;
+  if (crowd && crowd->init(capacity, kMaxAgentRadius, mesh.get())) return true;
+  crowd.reset();
+  return false;
 }
 
 dtCrowdAgentParams NavWorld::Impl::params_of(const NavAgent& a) const {
@@ -378,6 +386,10 @@ void NavWorld::step(Scene& scene, float seconds) {
   }
   if (w.stale) build(scene);
   if (!w.ready()) return;
+  const auto live = std::count_if(w.agents.begin(), w.agents.end(), [](NavAgent* a) { return a->is_live(); });
+  if (live > w.crowd_capacity && w.crowd_capacity < kMaxAgents &&
+      !w.make_crowd(std::min<int>(kMaxAgents, static_cast<int>(std::bit_ceil(static_cast<unsigned>(live))))))
+    return;
   for (NavAgent* a : w.agents) {
     const bool live = a->is_live();
     if (!live) {

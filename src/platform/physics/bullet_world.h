@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderSlot*> dirty;     // moved or switched since they were last brought in
   std::vector<ColliderSlot*> triggers;  // simulated trigger ghosts
   std::vector<std::unique_ptr<BodySlot>> bodies;
+  std::unordered_map<const SceneObject*, RigidBody*> body_on;  // the rigid body of each object that has one
   std::uint64_t next_id = 1;
   TouchSet touching;  // as of the last step
 

@@ -70,6 +70,7 @@ BodySlot& PhysicsWorld::Impl::body_for(RigidBody& rb) {
   if (!rb.slot_) {
     bodies.push_back(std::make_unique<BodySlot>(*this, rb));
     rb.slot_ = bodies.back().get();
+    body_on.emplace(&rb.object(), &rb);
     // Its object's colliders become its parts (or, for triggers, triggers on a body).
     rb.object().report_change();
   }
@@ -83,6 +84,7 @@ void PhysicsWorld::Impl::drop(BodySlot& b) {
     mark(*part);
   }
   b.owner->slot_ = nullptr;
+  if (auto it = body_on.find(&b.owner->object()); it != body_on.end() && it->second == b.owner) body_on.erase(it);
   std::erase_if(bodies, [&](const auto& owned) { return owned.get() == &b; });
 }
 

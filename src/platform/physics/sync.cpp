@@ -55,7 +55,9 @@ void PhysicsWorld::Impl::sync_colliders() {
 void PhysicsWorld::Impl::sync_collider(ColliderSlot& s) {
   const Collider& c = *s.collider;
   const bool live = c.is_live();
-  RigidBody* on_object = live ? c.object().get<RigidBody>() : nullptr;
+  RigidBody* on_object = nullptr;
+  if (live)
+    if (auto it = body_on.find(&c.object()); it != body_on.end()) on_object = it->second;
   RigidBody* owner = c.trigger ? nullptr : on_object;
   ShapeKey key{};
   if (live) {
