@@ -66,7 +66,9 @@ void Runtime::load_scene_now(const std::string& name) {
   scene_->clear_for_load();
   active_scene_ = name;
   load_scene_file(*scene_, config_.assets / "scenes" / (name + ".json"));
-  navigation_->prepare(*scene_);  // the new scene's walkable surface, before its first step
+  // The new scene's colliders and walkable surface, before its first step.
+  physics_->catch_up();
+  navigation_->prepare(*scene_);
   scene_loaded_.emit(name);
 }
 

@@ -58,6 +58,8 @@ void PhysicsWorld::step(float seconds) {
   w.report_triggers();
 }
 
+void PhysicsWorld::catch_up() { impl_->sync(); }
+
 void PhysicsWorld::simulate_only(float seconds) { impl_->world.stepSimulation(seconds, 0); }
 
 std::size_t PhysicsWorld::overlapping_pairs() const {

@@ -36,6 +36,10 @@ class PhysicsWorld {
   /// unit length; a zero direction or a non-positive distance hits nothing.
   std::optional<RayHit> raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore = nullptr);
 
+  /// Brings in at once what joined, moved or switched since the last step. After a scene load this
+  /// puts the new scene's colliders in, so that the first step of play costs no more than another.
+  void catch_up();
+
   /// The backend's own step of the world as it stands, with nothing of ours around it: no sync,
   /// no write-back, no trigger reports. What a bare physics step costs, for the benchmarks.
   void simulate_only(float seconds);
