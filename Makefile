@@ -1,19 +1,21 @@
 # make run   installs what is missing, builds and starts the game
 # make test  installs what is missing, builds with sanitizers and runs every test
 # make bench builds optimised and runs the benchmarks
+# make package builds the Debian package build/package/ironpolis_<version>_<arch>.deb
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
+PACKAGE_DIR := build/package
 
-.PHONY: run test bench deps clean
+.PHONY: run test bench package deps clean
 
 deps:
 	@scripts/install-deps
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF
-	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis
-	$(RUN_DIR)/ironpolis --script -
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis ironpolis_feed_server
+	$(RUN_DIR)/ironpolis
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
@@ -25,6 +27,12 @@ bench: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=ON
 	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_bench
 	$(RUN_DIR)/bench/ironpolis_bench
+
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PACKAGE_DIR) -j$(JOBS)
+	cd $(PACKAGE_DIR) && cpack
 
 clean:
 	rm -rf build

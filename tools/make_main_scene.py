@@ -7,6 +7,7 @@ Change the tables below and run tools/make_scenes.py to write the scene again.
 """
 import crowd
 import main_scene_city
+import robot_art
 import scene_art
 import scene_parts
 
@@ -16,6 +17,8 @@ MISSIONS = 20
 CAGE_MISSIONS = {3, 8, 12, 17}
 HERO_STATES = ["idle", "walk", "run", "fly", "attack", "hit", "death", "Victory11", "Giant2HandSlamSwing",
                "Giant2HandGrab", "SpecialAttackPower", "KB_Projectile_3"]
+# The kinds of enemy robot a mission's enemies take in turn unless a mission picks them.
+ENEMY_MIX = ["heavy", "walker", "drone"]
 ENEMY_STATES = ["idle", "walk", "run", "attack", "hit", "death"]
 # Missions whose story interrupts play at a kill count and brings in a wave of extra enemies.
 STORY_MISSIONS = {
@@ -149,8 +152,10 @@ def hero(i):
     }
 
 
-def enemy(n, k, x, z, prefix="Enemy"):
-    return {"name": f"{prefix}{n}_{k}", "template": "Enemy", "position": [x, 0, z]}
+def enemy(n, k, x, z, prefix="Enemy", kind=None):
+    """Enemy k of mission n; `kind` is one of robot_art.ENEMY_KINDS, by default a mix of them."""
+    kind = kind or ENEMY_MIX[k % len(ENEMY_MIX)]
+    return {"name": f"{prefix}{n}_{k}", "template": robot_art.ENEMY_KINDS[kind], "position": [x, 0, z]}
 
 
 def story(n):

@@ -6,20 +6,11 @@ make_main_scene.py calls add_art() last, on the finished scene.
 """
 import zlib
 
+import robot_art
+from robot_art import HEROES, dress_hero, dress_hero_car  # noqa: F401 (the shop dresses its heroes too)
+
 STREETS = [-100, -50, 0, 50, 100]
 STREET_WIDTH = 16
-# Per hero: body colour, trim colour, head shape, shoulder shape, (width, height) scale of the body.
-HEROES = [
-    ([0.80, 0.12, 0.10], [0.95, 0.80, 0.20], "box", "sphere", (1.00, 1.00)),
-    ([0.15, 0.35, 0.85], [0.85, 0.85, 0.90], "sphere", "box", (1.10, 0.95)),
-    ([0.95, 0.75, 0.10], [0.20, 0.20, 0.25], "box", "box", (0.90, 1.10)),
-    ([0.20, 0.65, 0.25], [0.90, 0.90, 0.30], "capsule", "sphere", (1.25, 0.90)),
-    ([0.55, 0.20, 0.70], [0.20, 0.85, 0.85], "sphere", "cylinder", (0.95, 1.15)),
-    ([0.92, 0.92, 0.95], [0.85, 0.15, 0.15], "box", "cylinder", (1.05, 1.05)),
-    ([0.15, 0.15, 0.18], [0.95, 0.45, 0.10], "cylinder", "box", (1.15, 1.00)),
-    ([0.95, 0.45, 0.10], [0.15, 0.30, 0.70], "sphere", "sphere", (0.85, 0.95)),
-    ([0.35, 0.40, 0.25], [0.70, 0.65, 0.45], "box", "box", (1.35, 0.90)),  # the tank's robot: broad
-]
 CAR_COLOURS = [[0.85, 0.15, 0.15], [0.15, 0.45, 0.85], [0.95, 0.85, 0.20], [0.20, 0.70, 0.35],
                [0.90, 0.90, 0.92], [0.20, 0.20, 0.22], [0.95, 0.50, 0.10]]
 
@@ -97,59 +88,6 @@ def dress_wheels(o):
             child.setdefault("children", []).append(
                 part("tyre", "cylinder", [0.08, 0.08, 0.09], [0, 0, 0], [0.8, 0.3, 0.8], rotation=[0, 0, 90]))
         dress_wheels(child)
-
-
-def dress_hero(o, i):
-    body, trim, head, shoulder, (w, h) = HEROES[i]
-    neck, waist = [0, 3.2 * h, 0], [0, 1.75 * h, 0]
-    shoulders = {side: [side * 1.05 * w, 2.7 * h, 0] for side in (-1, 1)}
-    o.setdefault("children", []).extend([
-        limb(part("leg_l", "box", trim, [-0.24 * w, 0.8 * h, 0], [0.42 * w, 1.6 * h, 0.6]), "leg_l",
-             [-0.24 * w, 1.6 * h, 0]),
-        limb(part("leg_r", "box", trim, [0.24 * w, 0.8 * h, 0], [0.42 * w, 1.6 * h, 0.6]), "leg_r",
-             [0.24 * w, 1.6 * h, 0]),
-        limb(part("body", "capsule", body, [0, 2.2 * h, 0], [1.5 * w, 0.9 * h, 1.0]), "torso", waist),
-        limb(part("head", head, trim, [0, 3.55 * h, 0], [0.75, 0.7, 0.75]), "head", neck),
-        limb(part("visor", "box", [0.1, 0.9, 1.0], [0, 3.6 * h, 0.33], [0.55, 0.15, 0.1]), "head", neck),
-        limb(part("shoulder_l", shoulder, trim, [-0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]), "arm_l", shoulders[-1]),
-        limb(part("shoulder_r", shoulder, trim, [0.95 * w, 2.85 * h, 0], [0.7, 0.6, 0.7]), "arm_r", shoulders[1]),
-        limb(part("arm_l", "capsule", body, [-1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]), "arm_l", shoulders[-1]),
-        limb(part("arm_r", "capsule", body, [1.05 * w, 2.1 * h, 0], [0.4, 0.55 * h, 0.4]), "arm_r", shoulders[1]),
-    ])
-
-
-def dress_hero_car(o, i):
-    """The car form in its robot's colours: body, cabin, wheels; the tank gets tracks and a turret."""
-    body, trim = HEROES[i][0], HEROES[i][1]
-    size = next(c["size"] for c in o["components"] if c["type"] == "BoxCollider")
-    o["components"].append(shape("box", body, [size[0], size[1] * 0.6, size[2]], [0, -0.05, 0]))
-    children = o.setdefault("children", [])
-    turret = next((c for c in children if c["name"] == "Turret"), None)
-    if turret:
-        for side in (-1, 1):
-            children.append(part(f"track{side}", "box", [0.12, 0.12, 0.12], [side * size[0] * 0.5, -0.3, 0],
-                                 [0.5, 0.7, size[2] * 1.05]))
-        turret.setdefault("children", []).extend([
-            part("turret", "box", trim, [0, 0, -0.2], [1.5, 0.6, 1.8]),
-            part("barrel", "cylinder", [0.15, 0.15, 0.15], [0, 0, 1.4], [0.25, 2.2, 0.25], rotation=[90, 0, 0]),
-        ])
-        return
-    children.append(part("cabin", "box", trim, [0, 0.55, -0.3], [size[0] * 0.8, 0.5, size[2] * 0.45]))
-    for k, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        children.append(part(f"wheel{k}", "cylinder", [0.08, 0.08, 0.09], [x * size[0] * 0.45, -0.35, z * size[2] * 0.32],
-                             [0.9, 0.35, 0.9], rotation=[0, 0, 90]))
-
-
-def dress_enemy(template):
-    head, grey = [0, 1.8, 0], [0.15, 0.15, 0.15]
-    template.setdefault("children", []).extend([
-        limb(part("body", "capsule", [0.35, 0.08, 0.10], [0, 1.25, 0], [1.1, 0.65, 1.1]), "torso", [0, 0.6, 0]),
-        limb(part("eye", "box", [1.0, 0.3, 0.1], [0, 2.0, 0.45], [0.6, 0.12, 0.1]), "head", head),
-        limb(part("horn_l", "cylinder", grey, [-0.35, 2.6, 0], [0.15, 0.5, 0.15]), "head", head),
-        limb(part("horn_r", "cylinder", grey, [0.35, 2.6, 0], [0.15, 0.5, 0.15]), "head", head),
-        limb(part("arm_l", "capsule", grey, [-0.75, 1.2, 0], [0.25, 0.4, 0.25]), "arm_l", [-0.75, 1.6, 0]),
-        limb(part("arm_r", "capsule", grey, [0.75, 1.2, 0], [0.25, 0.4, 0.25]), "arm_r", [0.75, 1.6, 0]),
-    ])
 
 
 def dress_effects(templates):
@@ -283,7 +221,7 @@ def add_art(scene):
         if f"Hero{i + 1}" in by_name:
             dress_hero(by_name[f"Hero{i + 1}"], i)
     if "Enemy" in scene["templates"]:
-        dress_enemy(scene["templates"]["Enemy"])
+        scene["templates"].update(robot_art.enemy_templates(scene["templates"]["Enemy"]))
     for name, t in scene["templates"].items():
         if name.startswith("Car") and name[3:].isdigit():
             dress_solid(t, CAR_COLOURS[(int(name[3:]) - 1) % len(CAR_COLOURS)])
@@ -308,9 +246,11 @@ def add_art(scene):
         elif name == "particles":
             dress_win_sparkles(o)
         elif name == "HeroCamera":
-            o["components"].append({"type": "Camera", "fov": 60, "near": 0.3, "far": 600, "priority": 1})
+            o["components"].append({"type": "Camera", "fov": 60, "near": 0.3, "far": 600, "priority": 1,
+                                    "blendIn": 0.6})
         elif name == "Vehicle_camera":
-            o["components"].append({"type": "Camera", "fov": 65, "near": 0.3, "far": 600, "priority": 2})
+            o["components"].append({"type": "Camera", "fov": 65, "near": 0.3, "far": 600, "priority": 2,
+                                    "blendIn": 0.8})
         elif name == "Canvas":
             lay_out_hud(o)
     objects += streets()

@@ -16,4 +16,12 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 /// reported on `diagnostics` and skipped, so a broken user file never stops the game.
 void read_settings_file(const std::filesystem::path& file, Settings& settings, std::ostream& diagnostics);
 
+/// The user's settings file `name` in `config_folder`. Earlier versions kept it in `old_folder`
+/// (beside the store): a file found only there is moved over, once, with a line on `diagnostics`
+/// saying so. When it cannot be moved the old file is the one returned, so the user's settings
+/// still count.
+std::filesystem::path user_settings_file(const std::filesystem::path& config_folder,
+                                         const std::filesystem::path& old_folder, const std::string& name,
+                                         std::ostream& diagnostics);
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
+#include "platform/terminal/line_editor.h"
 
 namespace app {
 
@@ -19,21 +20,25 @@ int fail(std::ostream& err, long line, const std::string& message) {
 }
 }  // namespace
 
-iron::RuntimeConfig runtime_config(const HeadlessOptions& options, const std::filesystem::path& store_path,
-                                   std::ostream& err) {
+iron::RuntimeConfig runtime_config(const HeadlessOptions& options, std::ostream& err) {
   iron::RuntimeConfig config;
   config.assets = options.assets;
   config.seed = options.seed;
+  // Older versions kept the user's files beside the default store.
+  const auto config_folder = iron::default_config_folder();
+  const auto old_folder = iron::default_store_path().parent_path();
   read_settings_file(options.assets / "settings.json", config.settings, err);
-  read_settings_file(store_path.parent_path() / "settings.json", config.settings, err);
-  read_settings_file(options.ads_config.value_or(store_path.parent_path() / "ads.json"), config.settings, err);
+  read_settings_file(user_settings_file(config_folder, old_folder, "settings.json", err), config.settings, err);
+  read_settings_file(options.ads_config ? *options.ads_config
+                                        : user_settings_file(config_folder, old_folder, "ads.json", err),
+                     config.settings, err);
   config.settings.insert(config.settings.end(), options.settings.begin(), options.settings.end());
   return config;
 }
 
 int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
   const auto store_path = options.store.value_or(iron::default_store_path());
-  const iron::RuntimeConfig config = runtime_config(options, store_path, err);
+  const iron::RuntimeConfig config = runtime_config(options, err);
 
   std::ifstream file;
   std::istream* script = &std::cin;
@@ -48,10 +53,27 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
     ScriptConsole console(runtime, out, options.fps);
     runtime.load_scene_now(options.scene.value_or(runtime.build_order().front()));
     out.flush();
-    return run_script(console, *script, out, err);
+    return options.interactive ? run_prompt(console, out, err) : run_script(console, *script, out, err);
   } catch (const iron::SceneError& e) {
     return fail(err, 0, e.what());
   }
+}
+
+int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
+  iron::LineEditor editor("ironpolis> ", command_names());
+  while (!console.finished()) {
+    const auto line = editor.read();
+    if (!line) break;
+    try {
+      console.execute(*line);
+    } catch (const CommandError& e) {
+      err << "error: " << e.what() << '\n';
+    } catch (const iron::SceneError& e) {
+      err << "error: " << e.what() << '\n';
+    }
+    out.flush();
+  }
+  return 0;
 }
 
 int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err) {

@@ -1,62 +1,168 @@
 // ironpolis: the game, in a window, or headless on the script console (--headless, or no display).
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/headless_runner.h"
+#include "app/script_console.h"
 #include "app/window_runner.h"
+#include "platform/asset_folder.h"
+#include "platform/scene_loader.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+// Usage errors exit with 2, as command-line tools do; a failed run exits with 1.
+constexpr int kUsageError = 2;
+
+int usage_error(const std::string& message) {
+  std::cerr << "ironpolis: " << message << " (see ironpolis --help)\n";
+  return kUsageError;
+}
+
+/// A number from `min` to `max`, told apart from a text that is no number at all.
+CLI::Validator number_from(double min, double max, bool whole) {
+  const std::string range = (whole ? "a whole number from " : "a number from ") + app::format_number(min) + " to " +
+                            app::format_number(max);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+          return "not a number: " + text;
+        if (value < min || value > max || (whole && value != std::floor(value)))
+          return "must be " + range + ", not " + text;
+        return {};
+      },
+      "");
+}
+
+const CLI::Validator kReadableScript(
+    [](std::string& file) -> std::string {
+      if (file == "-" || ::access(file.c_str(), R_OK) == 0) return {};
+      return "cannot read " + file;
+    },
+    "");
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const auto& w : words) text += (text.empty() ? "" : ", ") + w;
+  return text;
+}
+
+std::string help_footer() {
+  std::ostringstream text;
+  text << "\nWith no --script, --headless reads console commands typed at the terminal (a prompt with line\n"
+          "editing; 'help' lists them). A script has one command a line; '#' starts a comment.\n\n"
+          "Console commands:\n";
+  app::list_commands(text, "  ");
+  text << "\nFiles:\n"
+          "  " << iron::default_store_path().string() << "\n      the progress store ($XDG_DATA_HOME/ironpolis/store.json)\n"
+          "  " << (iron::default_config_folder() / "settings.json").string() << "\n      key bindings and settings ($XDG_CONFIG_HOME/ironpolis/)\n"
+          "  " << (iron::default_config_folder() / "ads.json").string() << "\n      ad settings\n"
+          "\nExit status: 0 when the game or script ends, 1 when a script command fails, 2 for usage errors.\n"
+          "See ironpolis(6).";
+  return text.str();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Ironpolis: giant robots, twenty missions, one city."};
+  CLI::App cli{"Ironpolis: giant robots, twenty missions, one city.", "ironpolis"};
+  cli.set_version_flag("--version", "ironpolis " IRONPOLIS_VERSION, "Print the version and exit");
+  cli.footer(help_footer());
+  cli.allow_extras();
   app::HeadlessOptions options;
   bool headless = false;
   std::string store;
   cli.add_flag("--headless", headless, "Run without a window or sound device");
-  cli.add_option("--store", store, "Settings store file (default: the user's data directory)");
-  cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)");
-  cli.add_option("--script", options.script, "Console commands to run, a file or - for standard input");
+  cli.add_option("--store", store, "Settings store file (default: the user's data directory)")->type_name("FILE");
+  cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)")
+      ->type_name("NAME");
+  auto* script = cli.add_option("--script", options.script, "Console commands to run, a file or - for standard input")
+                     ->check(kReadableScript)
+                     ->type_name("FILE|-");
   auto* fps = cli.add_option("--fps", options.fps, "Frames per second of game time (in the window: a fixed frame time)")
-                  ->check(CLI::Range(1.0, 1000.0));
-  cli.add_option("--seed", options.seed, "Seed of the game's randomness");
+                  ->check(number_from(1, 1000, false))
+                  ->type_name("N");
+  cli.add_option("--seed", options.seed, "Seed of the game's randomness")->check(number_from(0, UINT32_MAX, true))
+      ->type_name("N");
   std::string ads_config;
-  cli.add_option("--ads-config", ads_config, "Ad settings file (default: ads.json beside the store)")
-      ->check(CLI::ExistingFile);
-  cli.add_option("--assets", options.assets, "Folder holding the scenes")->check(CLI::ExistingDirectory);
+  cli.add_option("--ads-config", ads_config, "Ad settings file (default: ads.json in the user's config folder)")
+      ->check(CLI::Validator(CLI::ExistingFile).description(""))
+      ->type_name("FILE");
+  std::string assets;
+  cli.add_option("--assets", assets, "Folder holding the scenes (default: the installed game's)")
+      ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+      ->type_name("DIR");
   // Hosts and identifiers of the promotion feed and the store pages; they override the settings files.
   struct SettingOption {
     const char* flag;
     const char* key;
     const char* help;
+    const char* type;
     std::string value;
   };
   std::vector<SettingOption> setting_options = {
-      {"--feed-host", "feed_host", "HOST[:PORT] of the promotion feed service (plain HTTP)", {}},
-      {"--promo-doc-host", "promo_doc_host", "HOST[:PORT] of the fixed promotion document (HTTPS)", {}},
-      {"--package-name", "package_name", "The game's own store package name, left out of the feed", {}},
-      {"--ca-file", "ca_file", "A CA certificate file trusted besides the system's", {}},
-      {"--store-url", "store_url", "The game's store page", {}},
-      {"--publisher-url", "publisher_url", "The publisher's store page", {}},
+      {"--feed-host", "feed_host", "The promotion feed service (plain HTTP)", "HOST[:PORT]", {}},
+      {"--promo-doc-host", "promo_doc_host", "The fixed promotion document (HTTPS)", "HOST[:PORT]", {}},
+      {"--package-name", "package_name", "The game's own store package name, left out of the feed", "NAME", {}},
+      {"--ca-file", "ca_file", "A CA certificate file trusted besides the system's", "FILE", {}},
+      {"--store-url", "store_url", "The game's store page", "URL", {}},
+      {"--publisher-url", "publisher_url", "The publisher's store page", "URL", {}},
   };
-  for (auto& o : setting_options) cli.add_option(o.flag, o.value, o.help);
-  CLI11_PARSE(cli, argc, argv);
+  for (auto& o : setting_options) cli.add_option(o.flag, o.value, o.help)->type_name(o.type);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help, --version
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return usage_error(e.what());
+  }
+  if (const auto extras = cli.remaining(); !extras.empty()) {
+    const std::string& first = extras.front();
+    return usage_error((first.size() > 1 && first[0] == '-' ? "unknown option " : "unexpected argument ") + first);
+  }
   for (auto& o : setting_options)
     if (!o.value.empty()) options.settings.emplace_back(o.key, o.value);
   if (!store.empty()) options.store = store;
   if (!ads_config.empty()) options.ads_config = ads_config;
 
-  const bool interactive = options.script == "-" && isatty(STDIN_FILENO);
+  if (!assets.empty()) {
+    options.assets = assets;
+  } else if (options.assets.empty()) {
+    std::string looked;
+    for (const auto& folder : iron::asset_folder_candidates()) looked += (looked.empty() ? "" : " and ") + folder.string();
+    std::cerr << "ironpolis: cannot find the game's assets (looked in " << looked
+              << "); name their folder with --assets\n";
+    return 1;
+  }
+  std::vector<std::string> scenes;
+  try {
+    scenes = iron::read_build_order(options.assets);
+  } catch (const iron::SceneError& e) {
+    if (!assets.empty()) return usage_error(std::string("--assets: ") + e.what());
+    std::cerr << "ironpolis: " << e.what() << '\n';
+    return 1;
+  }
+  if (options.scene && std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end())
+    return usage_error("--scene: unknown scene " + *options.scene + "; the scenes are " + joined(scenes));
+
+  // A person at a terminal gets a prompt; a script, named or piped, runs as tools expect.
+  options.interactive = script->count() == 0 && isatty(STDIN_FILENO);
   if (!headless) {
-    app::WindowRunOptions window{options, fps->count() > 0, interactive};
+    app::WindowRunOptions window{options, fps->count() > 0, script->count() == 0};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }
-  if (interactive) {
-    std::cerr << "Type one command a line, e.g. 'show Timer', 'click Continue', 'run 2', 'state', 'store';\n"
-                 "Ctrl-D ends. See README.md for every command.\n";
-  }
+  if (options.interactive) std::cerr << "Type a console command a line ('help' lists them); Ctrl-D ends.\n";
   return app::run_headless(options, std::cout, std::cerr);
 }

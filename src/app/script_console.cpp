@@ -1,10 +1,12 @@
 #include "app/script_console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "combat/EnemyCharacter.h"
@@ -136,37 +138,70 @@ struct Command {
   std::size_t arguments;
   const char* usage;
   void (ScriptConsole::*run)(const std::vector<std::string>&);
+  const char* does = nullptr;  ///< one line for `help` and --help
+};
+
+// The one list of commands: the console runs them and `help` and --help list them.
+const Command kCommands[] = {
+    {"run", 1, "run <seconds>", &ScriptConsole::run, "runs frames for that many seconds of game time"},
+    {"frames", 1, "frames <n>", &ScriptConsole::frames, "runs that many frames"},
+    {"click", 1, "click <name>", &ScriptConsole::click,
+     "presses the button on the first active object of that name, skipping the screen"},
+    {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap, "a finger on the named object, or at that point"},
+    {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+    {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag,
+     "a finger moving a stick or a scroll view by (dx, dy) over that time"},
+    {"visible", 1, "visible <name>", &ScriptConsole::visible, "prints whether a player sees the object now, and where"},
+    {"slide", 2, "slide <name> <value>", &ScriptConsole::slide, "sets a slider"},
+    {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move, "sets an object's world position"},
+    {"damage", 2, "damage <name> <amount>", &ScriptConsole::damage, "takes health off a hero or an enemy"},
+    {"show", 1, "show <name>", &ScriptConsole::show, "prints an object's state: active, text, image, health, position…"},
+    {"scene", 0, "scene", &ScriptConsole::scene, "prints the active scene"},
+    {"get", 1, "get <key>", &ScriptConsole::get, "prints a value of the settings store"},
+    {"set", 2, "set <key> <int>", &ScriptConsole::set, "writes a value of the settings store"},
+    {"store", 0, "store", &ScriptConsole::store, "lists the settings store"},
+    {"state", 0, "state", &ScriptConsole::state, "prints the mission's counters, timer and time scale"},
+    {"count", 1, "count <name>", &ScriptConsole::count, "prints how many objects have that name"},
+    {"volume", 0, "volume", &ScriptConsole::volume, "prints the listener volume"},
+    {"ads", 2, "ads <network>.<placement> <behaviour>", &ScriptConsole::ads,
+     "sets what an ad placement does (ready, skip, fail-show, no-fill)"},
+    {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot, "writes the window's frame as a PNG (window only)"},
+    {"perf", 0, "perf", &ScriptConsole::perf, "prints frame time and draw calls (window only)"},
+    {"axis", 3, "axis <name> <x> <y>", &ScriptConsole::axis, "sets an on-screen stick's axes, -1 … 1"},
+    {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold, "holds or releases a held button"},
+    {"select", 1, "select <name>", &ScriptConsole::select, "gives that object the UI's focus"},
+    {"net", 1, "net on|off|wait", &ScriptConsole::net,
+     "forces the reachability the game sees / waits until no transfer is left"},
+    {"help", 0, "help", &ScriptConsole::help, "lists these commands"},
 };
 }  // namespace
 
+namespace {
+// A command of several forms has an entry for each; the later ones repeat the first's usage.
+bool first_form(const Command& c) { return &c == kCommands || std::string_view(c.usage) != (&c - 1)->usage; }
+}  // namespace
+
+void list_commands(std::ostream& out, const std::string& indent) {
+  std::size_t width = 0;
+  for (const Command& c : kCommands) width = std::max(width, std::string_view(c.usage).size());
+  for (const Command& c : kCommands) {
+    if (!first_form(c)) continue;
+    out << indent << c.usage;
+    if (c.does) out << std::string(width + 2 - std::string_view(c.usage).size(), ' ') << c.does;
+    out << '\n';
+  }
+}
+
+std::vector<std::string> command_names() {
+  std::vector<std::string> names;
+  for (const Command& c : kCommands)
+    if (first_form(c)) names.emplace_back(c.name);
+  return names;
+}
+
+void ScriptConsole::help(const Args&) { list_commands(out_, ""); }
+
 void ScriptConsole::execute(const std::string& line) {
-  static const Command kCommands[] = {
-      {"run", 1, "run <seconds>", &ScriptConsole::run},
-      {"frames", 1, "frames <n>", &ScriptConsole::frames},
-      {"click", 1, "click <name>", &ScriptConsole::click},
-      {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
-      {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
-      {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag},
-      {"visible", 1, "visible <name>", &ScriptConsole::visible},
-      {"slide", 2, "slide <name> <value>", &ScriptConsole::slide},
-      {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move},
-      {"damage", 2, "damage <name> <amount>", &ScriptConsole::damage},
-      {"show", 1, "show <name>", &ScriptConsole::show},
-      {"scene", 0, "scene", &ScriptConsole::scene},
-      {"get", 1, "get <key>", &ScriptConsole::get},
-      {"set", 2, "set <key> <int>", &ScriptConsole::set},
-      {"store", 0, "store", &ScriptConsole::store},
-      {"state", 0, "state", &ScriptConsole::state},
-      {"count", 1, "count <name>", &ScriptConsole::count},
-      {"volume", 0, "volume", &ScriptConsole::volume},
-      {"ads", 2, "ads <network>.<placement> <behaviour>", &ScriptConsole::ads},
-      {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot},
-      {"perf", 0, "perf", &ScriptConsole::perf},
-      {"axis", 3, "axis <name> <x> <y>", &ScriptConsole::axis},
-      {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold},
-      {"select", 1, "select <name>", &ScriptConsole::select},
-      {"net", 1, "net on|off|wait", &ScriptConsole::net},
-  };
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
   const Command* named = nullptr;

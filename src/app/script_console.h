@@ -80,6 +80,7 @@ class ScriptConsole {
   void hold(const Args& a);
   void select(const Args& a);
   void net(const Args& a);
+  void help(const Args& a);
 
  private:
   void run_frames(long count);
@@ -98,6 +99,11 @@ class ScriptConsole {
   iron::UiInput input_;  // headless fingers
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
+
+/// Writes every command with its arguments and what it does, one a line, each after `indent`.
+void list_commands(std::ostream& out, const std::string& indent);
+/// The commands' names.
+std::vector<std::string> command_names();
 
 /// Numbers as the console prints them: up to three decimals, no trailing zeros ("1.5", "100", "-0.25").
 std::string format_number(double value);

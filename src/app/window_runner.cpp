@@ -136,7 +136,7 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   }
   const auto store_path = o.store.value_or(iron::default_store_path());
   try {
-    iron::RuntimeConfig config = runtime_config(o, store_path, err);
+    iron::RuntimeConfig config = runtime_config(o, err);
     // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
     config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
     iron::Runtime runtime(std::move(config), iron::FileSettingsStore::open(store_path, err),

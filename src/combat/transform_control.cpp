@@ -1,6 +1,8 @@
 #include "combat/transform_control.h"
 
 #include "combat/per_hero.h"
+#include "platform/animation/form_morph.h"
+#include "platform/animation/spark_burst.h"
 #include "platform/scene.h"
 #include "platform/ui/visibility.h"
 
@@ -15,6 +17,15 @@ void play(const iron::Ref<iron::SoundSource>& s) {
 }
 void play(const iron::Ref<iron::Animator>& a, const char* state) {
   if (a) a->play(state);
+}
+void burst(iron::Scene& scene, iron::Vec3 at) {
+  iron::spawn_burst(scene, at + iron::kUp * 1.5f, {{0.55f, 0.85f, 1.0f}, 24, 9.0f, 4.0f, 0.8f});
+}
+/// The robot's parts folding into the car's shape (or out of it), with a flash and sparks.
+void fold(const iron::ObjRef& hero, bool into_car, double seconds) {
+  if (!hero) return;
+  if (auto* morph = hero->get<iron::FormMorph>()) morph->fold(into_car, seconds);
+  burst(hero->scene(), hero->position());
 }
 }  // namespace
 
@@ -44,6 +55,7 @@ void transform_control::transfor_car() {
   iron::set_shown(car_button, false);
   play(sound_of_transform);
   play(anim, "Giant2HandSlamSwing");
+  fold(hero, true, kSwitchSeconds);
   iron::set_shown(hero_input, false);
   show_joysticks(scene(), false);
   start_sequence(transfor_car_set());
@@ -58,6 +70,7 @@ iron::Sequence transform_control::transfor_car_set() {
   if (car && hero_car_position) {
     car->set_position(hero_car_position->position());
     car->set_rotation(hero_car_position->rotation());
+    burst(scene(), car->position());
   }
   if (hero) {
     hero->set_position(iron::Vec3(0.0f));
@@ -76,6 +89,7 @@ void transform_control::transfor_Hero() {
   iron::set_shown(car, false);
   play(sound_of_transform);
   play(anim, "Giant2HandGrab");
+  fold(hero, false, kUnfoldSeconds);
   show_joysticks(scene(), true);
   iron::set_shown(hero_input, true);
   iron::set_shown(hero_camera, true);

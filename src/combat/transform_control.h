@@ -21,6 +21,9 @@ class transform_control : public iron::Component {
   static constexpr double kSwitchSeconds = 1.0;
   /// Seconds a tank shot lives.
   static constexpr double kShotLife = 3.0;
+  /// Seconds the car takes to unfold into the robot: the switch back itself is immediate, the
+  /// robot's parts only catch up with it.
+  static constexpr double kUnfoldSeconds = 0.8;
 
   std::vector<iron::ObjRef> Hero_List;
   iron::ObjRef hero;

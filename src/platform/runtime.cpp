@@ -16,6 +16,7 @@ namespace {
 // More steps than this in one frame would only make a slow frame slower; the rest is dropped.
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 constexpr double kStepSlack = 1e-7;
+}  // namespace
 
 std::vector<std::string> read_build_order(const std::filesystem::path& assets) {
   const auto file = assets / "scenes" / "build.json";
@@ -32,7 +33,6 @@ std::vector<std::string> read_build_order(const std::filesystem::path& assets) {
   if (names.empty()) throw SceneError(file.string() + ": the build order is empty");
   return names;
 }
-}  // namespace
 
 Runtime::Runtime(RuntimeConfig config, std::unique_ptr<SettingsStore> store, std::unique_ptr<Device> device)
     : config_(std::move(config)),

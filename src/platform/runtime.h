@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_folder.h"
 #include "platform/device.h"
 #include "platform/frame_clock.h"
 #include "platform/scene.h"
@@ -31,11 +32,15 @@ class FrameService {
 
 struct RuntimeConfig {
   /// Folder holding scenes/ (scene files and build.json, the build order).
-  std::filesystem::path assets = IRONPOLIS_ASSET_DIR;
+  std::filesystem::path assets = find_asset_folder();
   std::uint32_t seed = 1;
   /// Game settings the components read (store URLs, hosts); see game_settings.h.
   std::vector<std::pair<std::string, std::string>> settings;
 };
+
+/// The scene names of `assets`/scenes/build.json, in build order; throws SceneError when the file
+/// is missing, malformed or empty.
+std::vector<std::string> read_build_order(const std::filesystem::path& assets);
 
 class Runtime {
  public:

@@ -303,11 +303,17 @@ void FileSettingsStore::delete_all() {
 
 std::map<std::string, std::int32_t> FileSettingsStore::entries() const { return values_.entries(); }
 
-fs::path default_store_path() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  // A relative value is ignored, as the freedesktop convention asks.
-  const fs::path base = data_home && *data_home == '/' ? fs::path(data_home) : home_folder() / ".local" / "share";
-  return base / "ironpolis" / "store.json";
+namespace {
+// $<variable> when it holds an absolute path (a relative one is ignored, as the freedesktop
+// convention asks), else `fallback` under the home folder.
+fs::path user_folder(const char* variable, const fs::path& fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value == '/' ? fs::path(value) : home_folder() / fallback;
 }
+}  // namespace
+
+fs::path default_store_path() { return user_folder("XDG_DATA_HOME", ".local/share") / "ironpolis" / "store.json"; }
+
+fs::path default_config_folder() { return user_folder("XDG_CONFIG_HOME", ".config") / "ironpolis"; }
 
 }  // namespace iron

@@ -97,4 +97,8 @@ class FileSettingsStore final : public SettingsStore {
 /// absolute path, else $HOME/.local/share/ironpolis/store.json. Creates nothing.
 std::filesystem::path default_store_path();
 
+/// Where the user's settings files live: $XDG_CONFIG_HOME/ironpolis when that variable holds an
+/// absolute path, else $HOME/.config/ironpolis. Creates nothing.
+std::filesystem::path default_config_folder();
+
 }  // namespace iron

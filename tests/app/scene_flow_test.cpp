@@ -235,25 +235,28 @@ TEST(AdsCommand, RejectsUnknownPlacementsAndBehaviours) {
   }
 }
 
-TEST(AdSettings, FileBesideTheStoreOrNamedOnTheCommandLineConfiguresTheAds) {
+TEST(AdSettings, FileInTheConfigFolderOrNamedOnTheCommandLineConfiguresTheAds) {
   const std::string script = "frames 3\nclick play\nframes 2\n";
   struct Case {
     const char* name;
-    const char* beside_store;  // ads.json beside the store, or nullptr
-    const char* named;         // the --ads-config file, or nullptr
+    const char* user_file;  // ads.json in the user's config folder, or nullptr
+    const char* named;      // the --ads-config file, or nullptr
     bool banner;
     bool video_loaded;
   };
   for (const Case& c : {
            Case{"the demo default", nullptr, nullptr, true, true},
-           Case{"beside the store", R"({"ads.default": "no-fill"})", nullptr, false, false},
+           Case{"in the config folder", R"({"ads.default": "no-fill"})", nullptr, false, false},
            Case{"named, one placement", nullptr, R"({"ads.second.banner": "no-fill"})", false, true},
            Case{"the named file wins", R"({"ads.default": "no-fill"})", R"({"ads.default": "ready"})", true, true},
        }) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     auto args = fresh_store(dir);
-    if (c.beside_store) std::ofstream(dir.path() / "ads.json") << c.beside_store;
+    if (c.user_file) {
+      std::filesystem::create_directories(dir.path() / "config/ironpolis");
+      std::ofstream(dir.path() / "config/ironpolis/ads.json") << c.user_file;
+    }
     if (c.named) {
       std::ofstream(dir.path() / "mine.json") << c.named;
       args.insert(args.end(), {"--ads-config", (dir.path() / "mine.json").string()});
@@ -263,6 +266,32 @@ TEST(AdSettings, FileBesideTheStoreOrNamedOnTheCommandLineConfiguresTheAds) {
     EXPECT_EQ(has_line(run, "ad: second.banner shown"), c.banner);
     EXPECT_EQ(has_line(run, "log: HandleRewardBasedVideoLoaded event received"), c.video_loaded);
   }
+}
+
+// Earlier versions read the user's files beside the default store, in the data folder.
+TEST(UserSettings, FilesInTheOldPlaceMoveToTheConfigFolderOnceAndStillCount) {
+  TempDir dir;
+  const auto old_folder = dir.path() / "data/ironpolis";
+  const auto new_folder = dir.path() / "config/ironpolis";
+  std::filesystem::create_directories(old_folder);
+  std::ofstream(old_folder / "ads.json") << R"({"ads.default": "no-fill"})";
+  std::ofstream(old_folder / "settings.json") << R"({"store_url": "https://example.org/mine"})";
+  const std::string script = "frames 3\nclick play\nframes 2\n";
+
+  const GameRun first = run_game(dir, script, fresh_store(dir));
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  for (const char* name : {"ads.json", "settings.json"}) {
+    EXPECT_NE(first.err.find("ironpolis: moved " + (old_folder / name).string() + " to " + (new_folder / name).string()),
+              std::string::npos)
+        << first.err;
+    EXPECT_FALSE(std::filesystem::exists(old_folder / name));
+    EXPECT_TRUE(std::filesystem::exists(new_folder / name));
+  }
+  EXPECT_FALSE(has_line(first, "ad: second.banner shown")) << "the moved ads.json is read in the same run";
+
+  const GameRun second = run_game(dir, script, fresh_store(dir));
+  EXPECT_EQ(second.err.find("moved"), std::string::npos) << second.err;
+  EXPECT_FALSE(has_line(second, "ad: second.banner shown"));
 }
 
 TEST(AdSettings, ANamedFileThatDoesNotExistIsACommandLineError) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/form_morph.h"
 #include "platform/animation/posed_part.h"
 #include "support/test_game.h"
 
@@ -135,6 +136,41 @@ TEST_F(Poses, WalkingSwingsTheLegsOppositeWays) {
   EXPECT_GT(std::abs(left), 0.3f);
   EXPECT_LT(left * right, 0.0f) << "one leg ahead, the other behind";
   EXPECT_LT(down_of("arm_l").z * left, 0.0f) << "each arm swings against its own side's leg";
+}
+
+
+// A character whose arm folds to a wheel-like place in front of it and back again.
+const char* kFolding = R"({"objects": [{"name": "Robot", "components": [
+  {"type": "Animator", "states": ["idle"]}, {"type": "FormMorph"}], "children": [
+  {"name": "Arm", "position": [1, 2, 0], "components": [{"type": "PosedPart", "limb": "arm_r", "pivot": [1, 2.7, 0],
+     "foldPosition": [1, 0.2, 1.5], "foldRotation": [0, 0, 90], "foldScale": [2, 0.5, 2]}]},
+  {"name": "Head", "position": [0, 3.5, 0], "components": [{"type": "PosedPart", "limb": "head", "pivot": [0, 3.2, 0]}]}
+]}]})";
+
+TEST(Folding, PartsSlideTurnAndStretchIntoTheOtherFormAndBack) {
+  TestGame g{{{"Play", kFolding}}};
+  g.frames(1);
+  auto& arm = g.object("Robot/Arm");
+  auto& morph = g.get<iron::FormMorph>("Robot");
+  const iron::Vec3 head = g.object("Robot/Head").local_position();
+  EXPECT_NEAR(glm::distance(arm.local_position(), iron::Vec3(1, 2, 0)), 0.0f, 0.1f) << "unfolded: the arm hangs";
+
+  morph.fold(true, 1.0);
+  g.seconds(0.5);
+  const float half = glm::distance(arm.local_position(), iron::Vec3(1, 0.2f, 1.5f));
+  EXPECT_GT(half, 0.1f) << "half-way the arm is on its way";
+  EXPECT_LT(half, glm::distance(iron::Vec3(1, 2, 0), iron::Vec3(1, 0.2f, 1.5f)) - 0.1f);
+  g.seconds(0.6);
+  EXPECT_NEAR(glm::distance(arm.local_position(), iron::Vec3(1, 0.2f, 1.5f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(arm.local_scale().y, 0.5f, 1e-3f);
+  EXPECT_NEAR(std::abs((arm.local_rotation() * iron::Vec3(1, 0, 0)).y), 1.0f, 1e-3f) << "turned a quarter";
+  EXPECT_NEAR(glm::distance(g.object("Robot/Head").local_position(), head), 0.0f, 0.05f)
+      << "a part without a fold stays with its pose";
+
+  morph.fold(false, 0.8);
+  g.seconds(0.9);
+  EXPECT_NEAR(glm::distance(arm.local_position(), iron::Vec3(1, 2, 0)), 0.0f, 0.1f) << "unfolded again";
+  EXPECT_NEAR(arm.local_scale().y, 1.0f, 1e-3f);
 }
 
 }  // namespace

@@ -509,19 +509,26 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-TEST(DefaultStorePath, PrefersAnAbsoluteXdgDataHomeOverHome) {
+TEST(DefaultUserFolders, PreferAnAbsoluteXdgVariableOverHome) {
   struct Case {
-    const char* data_home;
+    const char* variable;
+    const char* value;
+    fs::path (*folder)();
     const char* expected;
   };
-  const Case cases[] = {{"/data/me", "/data/me/ironpolis/store.json"},
-                        {nullptr, "/home/me/.local/share/ironpolis/store.json"},
-                        {"", "/home/me/.local/share/ironpolis/store.json"},
-                        {"relative/data", "/home/me/.local/share/ironpolis/store.json"}};
+  const auto store = iron::default_store_path;
+  const auto config = iron::default_config_folder;
+  const Case cases[] = {{"XDG_DATA_HOME", "/data/me", store, "/data/me/ironpolis/store.json"},
+                        {"XDG_DATA_HOME", nullptr, store, "/home/me/.local/share/ironpolis/store.json"},
+                        {"XDG_DATA_HOME", "", store, "/home/me/.local/share/ironpolis/store.json"},
+                        {"XDG_DATA_HOME", "relative/data", store, "/home/me/.local/share/ironpolis/store.json"},
+                        {"XDG_CONFIG_HOME", "/config/me", config, "/config/me/ironpolis"},
+                        {"XDG_CONFIG_HOME", nullptr, config, "/home/me/.config/ironpolis"},
+                        {"XDG_CONFIG_HOME", "relative/config", config, "/home/me/.config/ironpolis"}};
   ScopedEnvironment home("HOME", "/home/me");
   for (const Case& c : cases) {
-    ScopedEnvironment data_home("XDG_DATA_HOME", c.data_home);
-    EXPECT_EQ(iron::default_store_path(), fs::path(c.expected)) << (c.data_home ? c.data_home : "(unset)");
+    ScopedEnvironment variable(c.variable, c.value);
+    EXPECT_EQ(c.folder(), fs::path(c.expected)) << c.variable << "=" << (c.value ? c.value : "(unset)");
   }
   TempFolder folder;
   ScopedEnvironment data_home("XDG_DATA_HOME", (folder.path() / "data").c_str());

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +46,17 @@ TEST(SystemOpener, PassesAWebAddressAsOneArgumentWithoutAShell) {
   ASSERT_TRUE(iron::open_with_system(url));
   EXPECT_EQ(opener.arguments(), url + "\n");
   EXPECT_FALSE(std::filesystem::exists("/tmp/ironpolis-pwned"));
+}
+
+TEST(SystemOpener, LeavesTheGamesChildProcessesAndTheirSignalAlone) {
+  FakeOpener opener;
+  ASSERT_TRUE(iron::open_with_system("https://store.example/app"));
+  EXPECT_EQ(opener.arguments(), "https://store.example/app\n");
+  struct sigaction child_signal {};
+  ASSERT_EQ(::sigaction(SIGCHLD, nullptr, &child_signal), 0);
+  EXPECT_EQ(child_signal.sa_handler, SIG_DFL) << "the game would no longer see its own children end";
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the opener left a child behind";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(SystemOpener, RefusesWhatIsNotAWebAddress) {

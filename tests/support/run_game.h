@@ -53,23 +53,27 @@ inline std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
-/// Runs `ironpolis <args>` with `script` as its script file, in `dir`, with `environment` added
-/// to the child's environment.
-inline GameRun run_binary(const TempDir& dir, const std::string& script, std::vector<std::string> args,
-                          const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  const auto script_file = dir.path() / "script.txt";
+/// Runs `ironpolis <args>` with `environment` added to the child's environment. The user's
+/// folders (XDG_CONFIG_HOME, XDG_DATA_HOME) are in `dir` unless `environment` names others, so no
+/// run reads the developer's own settings.
+inline GameRun run_args(const TempDir& dir, const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const auto out_file = dir.path() / "out.txt";
   const auto err_file = dir.path() / "err.txt";
-  std::ofstream(script_file) << script;
-  std::vector<std::string> argv_strings = {IRONPOLIS_BINARY, "--script", script_file.string()};
+  std::vector<std::string> argv_strings = {IRONPOLIS_BINARY};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_strings) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const auto config_home = (dir.path() / "config").string();
+  const auto data_home = (dir.path() / "data").string();
 
   const pid_t pid = fork();
   if (pid == 0) {
     if (!freopen(out_file.c_str(), "w", stdout) || !freopen(err_file.c_str(), "w", stderr)) _exit(126);
+    if (!freopen("/dev/null", "r", stdin)) _exit(126);
+    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     for (auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
@@ -81,6 +85,15 @@ inline GameRun run_binary(const TempDir& dir, const std::string& script, std::ve
   run.out = read_file(out_file);
   run.err = read_file(err_file);
   return run;
+}
+
+/// Runs `ironpolis <args>` with `script` as its script file (see run_args).
+inline GameRun run_binary(const TempDir& dir, const std::string& script, std::vector<std::string> args,
+                          const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  const auto script_file = dir.path() / "script.txt";
+  std::ofstream(script_file) << script;
+  args.insert(args.begin(), {"--script", script_file.string()});
+  return run_args(dir, args, environment);
 }
 
 /// Runs `ironpolis --headless <args>` with `script` as its script file, in `dir`.

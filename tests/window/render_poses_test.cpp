@@ -18,8 +18,8 @@ using testing_support::Rgb;
 
 namespace {
 
-/// Hero1 is painted red and yellow, colours the street behind it lacks: so painted pixels above its
-/// shoulders can only be raised arms.
+/// Hero1 is painted red and yellow, colours the empty street behind it lacks: so painted pixels
+/// above its shoulders can only be raised arms.
 bool hero_paint(Rgb c) { return c.r > 110 && c.b * 2 < c.r; }
 
 class HeroPoses : public ::testing::Test {
@@ -29,6 +29,8 @@ class HeroPoses : public ::testing::Test {
     runtime_ = testing_support::start_shipped_scene(1);
     frames(1);
     ASSERT_TRUE(runtime_->scene().find("Canvas/Instruction_Pannel/Continue")->get<iron::Button>()->press());
+    // The enemies ahead are red too: off the street, so only the hero can paint the checked spots.
+    for (iron::SceneObject* enemy : runtime_->scene().find_all_with_tag("Enemy")) enemy->set_active(false);
     frames(30);
     hero_ = runtime_->scene().find("Hero1");
     ASSERT_NE(hero_, nullptr);
@@ -80,8 +82,8 @@ TEST_F(HeroPoses, VictoryRaisesBothArmsWhereIdleShowsNone) {
     EXPECT_EQ(painted_pixels(idle, above_shoulder, half), 0) << "idle arms hang down";
     EXPECT_GT(painted_pixels(victory, above_shoulder, half), half * half / 2) << "the arm is up";
   }
-  // The hero is still drawn in both: its red body at the chest.
-  const glm::vec2 chest = on_screen({0.0f, 2.3f, -0.6f});
+  // The hero is still drawn in both: its red body beside the pack on its back.
+  const glm::vec2 chest = on_screen({0.55f, 2.3f, -0.45f});
   for (const Picture* p : {&idle, &victory}) {
     const Rgb c = p->at(int(chest.x), int(chest.y));
     EXPECT_GT(c.r, c.g + 50) << c.r << "," << c.g << "," << c.b;

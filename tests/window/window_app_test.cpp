@@ -82,7 +82,7 @@ TEST(WindowApp, WithoutADisplayItSaysSoAndRunsTheHeadlessConsole) {
   const std::vector<std::pair<std::string, std::string>> no_display[] = {
       {{"SDL_VIDEODRIVER", "no-such-display"}},
       // Nothing to show a window on: the library would fall back to an invisible one.
-      {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+      {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}},
   };
   for (const auto& environment : no_display) {
     TempDir dir;
@@ -91,6 +91,8 @@ TEST(WindowApp, WithoutADisplayItSaysSoAndRunsTheHeadlessConsole) {
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("headless console"), std::string::npos) << run.err;
     EXPECT_EQ(run.lines("scene "), std::vector<std::string>{"scene Fixture"});
+    // The script ran cleanly, so no line may read like one of its "error: <line>: …" reports.
+    EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
   }
 }
 

@@ -1,6 +1,11 @@
 // ironpolis_feed_server: the sample promotion feed on this machine, for playing the game's
 // cross-promotion without the publisher's service. See README.md.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +16,18 @@
 namespace {
 volatile std::sig_atomic_t stop_requested = 0;
 void request_stop(int) { stop_requested = 1; }
+
+// The made certificate lives outside the work tree, in a folder only this user can write, so it is
+// never committed and no one else can swap it.
+std::filesystem::path certificate_folder() {
+  const auto folder = std::filesystem::temp_directory_path() / ("ironpolis-feed-server-" + std::to_string(::getuid()));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+      (info.st_mode & 022) != 0)
+    return {};
+  return folder;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -18,10 +35,11 @@ int main(int argc, char** argv) {
   int port = 8765;
   int tls_port = 0;
   std::string own_package = "example.ironworks.ironpolis";
-  feed_server::Tls tls{"feed-server-cert.pem", "feed-server-key.pem"};
+  const auto folder = certificate_folder();
+  feed_server::Tls tls{folder / "cert.pem", folder / "key.pem"};
   cli.add_option("--port", port, "HTTP port of the feed (--feed-host 127.0.0.1:PORT)")->capture_default_str();
   cli.add_option("--tls-port", tls_port, "Also serve over HTTPS on this port (--promo-doc-host localhost:PORT)");
-  cli.add_option("--cert", tls.certificate, "HTTPS certificate, made (self-signed) when missing; pass it to --ca-file")
+  auto* cert = cli.add_option("--cert", tls.certificate, "HTTPS certificate, made (self-signed) when missing; pass it to --ca-file")
       ->capture_default_str();
   cli.add_option("--key", tls.key, "Key of the HTTPS certificate, made with it")->capture_default_str();
   cli.add_option("--own-package", own_package, "Package name of the running game's own entry (--package-name)")
@@ -36,6 +54,11 @@ int main(int argc, char** argv) {
 
     std::optional<feed_server::Server> https;
     if (tls_port) {
+      if (folder.empty() && cert->count() == 0) {
+        std::cerr << "ironpolis_feed_server: no private folder for a certificate in "
+                  << std::filesystem::temp_directory_path().string() << "; name one with --cert and --key\n";
+        return 1;
+      }
       if (!std::filesystem::exists(tls.certificate) && !feed_server::write_self_signed_certificate(tls)) {
         std::cerr << "ironpolis_feed_server: cannot make a certificate (is openssl installed?)\n";
         return 1;

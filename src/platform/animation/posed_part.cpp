@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/form_morph.h"
 #include "platform/scene_object.h"
 
 namespace iron {
@@ -88,12 +89,26 @@ LimbPose limb_pose(std::string_view state, Limb limb, double seconds_in_state) {
           quat_from_euler_degrees(c.base * settled + c.swing * wave)};
 }
 
-void PosedPart::declare(Fields<PosedPart>& f) { IRON_FIELDS(f, limb, pivot); }
+float limb_fold(Limb limb, float amount) {
+  // Start of each limb's share of the morph: legs, arms, torso, head.
+  static constexpr float kStart[kLimbCount] = {0.15f, 0.15f, 0.0f, 0.0f, 0.3f, 0.4f};
+  constexpr float kShare = 0.6f;
+  const float t = std::clamp((amount - kStart[static_cast<int>(limb)]) / kShare, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+void PosedPart::declare(Fields<PosedPart>& f) {
+  IRON_FIELDS(f, limb, pivot)
+      .field("foldPosition", &PosedPart::fold_position)
+      .field("foldRotation", &PosedPart::fold_rotation)
+      .field("foldScale", &PosedPart::fold_scale);
+}
 
 void PosedPart::on_after_frame() {
   if (!rest_taken_) {
     rest_position_ = object().local_position();
     rest_rotation_ = object().local_rotation();
+    rest_scale_ = object().local_scale();
     rest_taken_ = true;
   }
   const auto which = limb_named(limb);
@@ -101,8 +116,18 @@ void PosedPart::on_after_frame() {
   const Animator* animator = owner ? owner->get_in_parents<Animator>() : nullptr;
   if (!which || !animator) return;
   const LimbPose pose = limb_pose(animator->current(), *which, animator->state_time());
-  object().set_local_rotation(pose.body * pose.limb * rest_rotation_);
-  object().set_local_position(pose.body_shift + pose.body * (pivot + pose.limb * (rest_position_ - pivot)));
+  Quat rotation = pose.body * pose.limb * rest_rotation_;
+  Vec3 position = pose.body_shift + pose.body * (pivot + pose.limb * (rest_position_ - pivot));
+  Vec3 scale = rest_scale_;
+  const FormMorph* morph = fold_scale.x > 0 ? owner->get_in_parents<FormMorph>() : nullptr;
+  if (const float f = morph ? limb_fold(*which, morph->amount()) : 0.0f; f > 0) {
+    rotation = glm::slerp(rotation, quat_from_euler_degrees(fold_rotation), f);
+    position = glm::mix(position, fold_position, f);
+    scale = glm::mix(rest_scale_, fold_scale, f);
+  }
+  object().set_local_rotation(rotation);
+  object().set_local_position(position);
+  object().set_local_scale(scale);
 }
 
 IRON_COMPONENT(PosedPart);

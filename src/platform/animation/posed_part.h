@@ -2,6 +2,8 @@
 // rotation and position are set from the animator's state and the time in that state, so arms,
 // legs, torso and head show what the character is doing. Plain object transforms: headless runs
 // pose exactly like the window does, and the part needs no collider (physics never sees it).
+// A part with a fold also goes where it belongs in its character's other form (a robot's car)
+// as a FormMorph above it folds.
 #pragma once
 
 #include <optional>
@@ -35,6 +37,11 @@ class PosedPart : public Component {
   std::string limb = "torso";
   /// The joint the limb turns about, in the parent's space (shoulder, hip, neck, waist).
   Vec3 pivot{0.0f};
+  /// Where the part ends when fully folded, in the parent's space: position, rotation (Euler
+  /// degrees) and scale. A zero scale (the default) means the part doesn't fold.
+  Vec3 fold_position{0.0f};
+  Vec3 fold_rotation{0.0f};
+  Vec3 fold_scale{0.0f};
 
   static void declare(Fields<PosedPart>& f);
   void on_after_frame() override;
@@ -43,6 +50,12 @@ class PosedPart : public Component {
   bool rest_taken_ = false;
   Vec3 rest_position_{0.0f};
   Quat rest_rotation_ = kIdentityRotation;
+  Vec3 rest_scale_{1.0f};
 };
+
+/// How far a part of `limb` has folded when its character's morph is at `amount` (0 … 1): the
+/// legs go first and the head last, each easing in and out, so the change reads as a sequence of
+/// parts folding away rather than one stretch.
+float limb_fold(Limb limb, float amount);
 
 }  // namespace iron

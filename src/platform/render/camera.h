@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/math.h"
 
 namespace iron {
 
@@ -15,10 +16,25 @@ class Camera : public Component {
   float near = 0.3f;     ///< metres, > 0
   float far = 500.0f;    ///< metres, > near
   int priority = 0;
+  /// Seconds over which the view glides from the camera shown before to this one when this one
+  /// takes over during play; 0 cuts at once.
+  float blend_in = 0.0f;
   static void declare(Fields<Camera>& f);
+
+  /// Shakes the view a little, `strength` metres at first, dying away over kShakeSeconds.
+  void shake(float strength);
+  /// The shake's offset of the eye at game time `now`, in world metres.
+  Vec3 shake_offset(double now) const;
+  static constexpr double kShakeSeconds = 0.4;
+
+ private:
+  float shake_strength_ = 0.0f;
+  double shake_started_ = -1.0;
 };
 
 /// The camera the player looks through, or nullptr when no camera is live.
 const Camera* active_camera(const Scene& scene);
+/// Shakes the camera the player looks through (heavy hits, explosions); nothing without one.
+void shake_view(Scene& scene, float strength);
 
 }  // namespace iron

@@ -25,6 +25,10 @@ void Renderer::draw(const Scene& scene, const UiInput& input, int width, int hei
 
 int Renderer::draw_calls() const { return impl_->draw_calls; }
 int Renderer::shapes_drawn() const { return impl_->scene.shapes_drawn(); }
+std::size_t Renderer::triangles() const { return impl_->scene.triangles(); }
+void Renderer::draw_reference(std::size_t triangles, int width, int height) {
+  impl_->scene.draw_reference(triangles, width, height);
+}
 void Renderer::finish() const { glFinish(); }
 const std::string& Renderer::font_problem() const { return impl_->ui.font_problem(); }
 std::size_t Renderer::picture_textures() const { return impl_->ui.picture_textures(); }

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/font_lookup.h"
+
 namespace iron {
 
 class Scene;
 class UiInput;
 
 struct RendererOptions {
-  std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path font = find_font_file("DejaVu Sans");
   int shadow_map_size = 1024;  ///< texels per side
 };
 
@@ -35,6 +37,10 @@ class Renderer {
   int draw_calls() const;
   /// Shapes of the last frame that were in the camera's view and nearer than the end of the fog.
   int shapes_drawn() const;
+  /// Triangles of the last frame's 3D view, its shadow pass included.
+  std::size_t triangles() const;
+  /// Benchmarks' yardstick: `triangles` of plain boxes in one instanced draw that fills the view.
+  void draw_reference(std::size_t triangles, int width, int height);
   /// Waits until the GPU has finished the frame.
   void finish() const;
   /// The pixels of the last frame drawn, RGBA, top row first (read before presenting).

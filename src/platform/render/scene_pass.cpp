@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/meshes.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 
 namespace iron {
@@ -47,7 +48,7 @@ out vec3 v_normal;
 out vec3 v_local;
 out vec3 v_light;
 flat out vec3 v_extent;
-flat out vec3 v_colour;
+flat out vec4 v_colour;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 world = m * vec4(a_position, 1.0);
@@ -62,7 +63,7 @@ void main() {
 #endif
   v_extent = sqrt(scale_squared);
   v_local = a_position * v_extent;
-  v_colour = i_colour.rgb;
+  v_colour = i_colour;
   // The sun's projection is orthographic: w stays 1.
   v_light = (u_light_matrix * world).xyz * 0.5 + 0.5;
   gl_Position = u_view_projection * world;
@@ -78,7 +79,7 @@ in vec3 v_normal;
 in vec3 v_local;
 in vec3 v_light;
 flat in vec3 v_extent;
-flat in vec3 v_colour;
+flat in vec4 v_colour;  // rgb, and how much of it glows unlit
 uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_sky;
@@ -124,8 +125,8 @@ float lit_fraction(float facing) {
 
 void main() {
   float facing = v_facing;
-  vec3 base = min(v_colour * pattern(), vec3(1.0));
-  vec3 colour = base * (u_ambient + u_sun_colour * facing * lit_fraction(facing));
+  vec3 base = min(v_colour.rgb * pattern(), vec3(1.0));
+  vec3 colour = mix(base * (u_ambient + u_sun_colour * facing * lit_fraction(facing)), base, v_colour.a);
   float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0);
   o_colour = vec4(mix(colour, u_sky, fog), 1.0);
 }
@@ -249,6 +250,33 @@ ScenePass::~ScenePass() {
   glDeleteProgram(depth_program_);
 }
 
+ScenePass::Eye ScenePass::eye_for(const Camera& camera) {
+  const FrameClock& clock = camera.runtime().clock();
+  const double now = clock.game_time();
+  const SceneObject& o = camera.object();
+  Eye eye{o.position(), o.rotation()};
+  // A blend starts only when the camera changes from one frame to the next, as in play; a new
+  // scene or the first frame cuts.
+  if (&camera != last_camera_ && last_camera_ && clock.frame() == last_frame_ + 1 && camera.blend_in > 0)
+    blend_ = Blend{&camera, last_eye_, now};
+  if (blend_ && blend_->to == &camera) {
+    const double t = (now - blend_->started) / camera.blend_in;
+    if (t < 1) {
+      const float e = float(t * t * (3 - 2 * t));
+      eye = {glm::mix(blend_->from.position, eye.position, e), glm::slerp(blend_->from.rotation, eye.rotation, e)};
+    } else {
+      blend_.reset();
+    }
+  } else {
+    blend_.reset();
+  }
+  last_camera_ = &camera;
+  last_frame_ = clock.frame();
+  last_eye_ = eye;
+  eye.position += camera.shake_offset(now);
+  return eye;
+}
+
 void ScenePass::collect(const Scene& scene) {
   items_.clear();
   for (const Shape& s : scene.live<Shape>()) {
@@ -265,7 +293,7 @@ void ScenePass::collect(const Scene& scene) {
               glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
                                glm::length(Vec3(m[2])) * half.z))};
     std::memcpy(item.instance.model, glm::value_ptr(m), sizeof item.instance.model);
-    const float colour[4] = {s.colour.x, s.colour.y, s.colour.z, 1.0f};
+    const float colour[4] = {s.colour.x, s.colour.y, s.colour.z, std::clamp(s.glow, 0.0f, 1.0f)};
     std::memcpy(item.instance.colour, colour, sizeof colour);
     items_.push_back(item);
   }
@@ -304,13 +332,14 @@ void ScenePass::bind_instances(const Mesh& mesh, std::size_t first) const {
                           reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
 }
 
-int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const {
+int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) {
   int calls = 0;
   for (auto& b : batches) {
     const Mesh& mesh = meshes_[int(b.kind)];
     bind_instances(mesh, b.first);
     if (programs_by_pattern) glUseProgram(programs_by_pattern[b.pattern]);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    triangles_ += std::size_t(mesh.index_count / 3) * b.count;
     ++calls;
   }
   glBindVertexArray(0);
@@ -327,6 +356,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   };
   shapes_drawn_ = 0;
+  triangles_ = 0;
   const Camera* camera = active_camera(scene);
   if (!camera) {
     clear();
@@ -334,9 +364,9 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   }
 
   // The scene's +x is to the right of a camera looking along +z with +y up: a left-handed frame.
-  const SceneObject& eye_object = camera->object();
-  const Vec3 eye = eye_object.position();
-  const Quat turn = eye_object.rotation();
+  const Eye seen_from = eye_for(*camera);
+  const Vec3 eye = seen_from.position;
+  const Quat turn = seen_from.rotation;
   const Vec3 forward = turn * kForward;
   const glm::mat4 view = glm::lookAtLH(eye, eye + forward, turn * kUp);
   const float aspect = float(width) / float(height);
@@ -428,6 +458,43 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   return calls;
+}
+
+void ScenePass::draw_reference(std::size_t triangles, int width, int height) {
+  // Boxes in a square grid that just fills the view once, lit plainly: every triangle of the
+  // frame in one call, with no sorting, culling, patterns, shadows or state changes between.
+  const Mesh& box = meshes_[int(ShapeKind::kBox)];
+  const std::size_t boxes = std::max<std::size_t>(1, triangles / std::size_t(box.index_count / 3));
+  const int side = int(std::ceil(std::sqrt(double(boxes))));
+  std::vector<Instance> grid(boxes);
+  const float cell = 2.0f / float(side);
+  for (std::size_t i = 0; i < boxes; ++i) {
+    const glm::mat4 m = glm::scale(
+        glm::translate(glm::mat4(1.0f), Vec3(-1 + cell * (float(i % side) + 0.5f), -1 + cell * (float(i / side) + 0.5f), 0)),
+        Vec3(cell, cell, cell * 0.01f));
+    std::memcpy(grid[i].model, glm::value_ptr(m), sizeof grid[i].model);
+    const float colour[4] = {0.6f, 0.6f, 0.6f, 0.0f};
+    std::memcpy(grid[i].colour, colour, sizeof colour);
+  }
+  glViewport(0, 0, width, height);
+  glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(Instance)), grid.data(), GL_STREAM_DRAW);
+  const GLuint p = lit_programs_[0];
+  glUseProgram(p);
+  // Clip space is the grid's own space, looked at straight on.
+  const glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform3f(glGetUniformLocation(p, "u_sun_direction"), 0, 0, 1);
+  glUniform3f(glGetUniformLocation(p, "u_sun_colour"), 0.7f, 0.7f, 0.7f);
+  glUniform3f(glGetUniformLocation(p, "u_ambient"), 0.3f, 0.3f, 0.3f);
+  glUniform2f(glGetUniformLocation(p, "u_fog"), 0, 0);
+  bind_instances(box, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, box.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(boxes));
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace iron

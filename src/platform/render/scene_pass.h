@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 
 namespace iron {
 
+class Camera;
 class Scene;
 
 class ScenePass {
@@ -27,6 +29,10 @@ class ScenePass {
   int draw(const Scene& scene, int width, int height);
   /// Shapes drawn into the player's view in the last frame.
   int shapes_drawn() const { return shapes_drawn_; }
+  /// Triangles sent to the GPU in the last frame, shadow pass included.
+  std::size_t triangles() const { return triangles_; }
+  /// The floor a frame is measured against: `triangles` in one instanced draw filling the view.
+  void draw_reference(std::size_t triangles, int width, int height);
 
  private:
   struct Mesh {
@@ -57,12 +63,19 @@ class ScenePass {
   /// A pass's view volume: the planes of its clip space, inside where a·p + d >= 0.
   using Volume = std::array<glm::vec4, 6>;
 
+  /// Where the eye is this frame: the camera's own place, glided from the camera shown before
+  /// while a blend runs, and shaken.
+  struct Eye {
+    Vec3 position;
+    Quat rotation;
+  };
+  Eye eye_for(const Camera& camera);
   void collect(const Scene& scene);
   /// Adds the shapes touching `volume` and within `reach` of `eye` to the instances, as batches.
   void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
   /// Draws with the current program, or with the one for each batch's pattern.
-  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) const;
+  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern);
 
   static constexpr int kPatternCount = 5;  // plain and the four procedural textures
 
@@ -84,7 +97,18 @@ class ScenePass {
     int age;           ///< frames it has been used for since
   };
   std::optional<ShadowMap> shadow_map_;
+  // The camera of the last frame and where its eye was, and the blend from it, if one runs.
+  const Camera* last_camera_ = nullptr;
+  std::uint64_t last_frame_ = 0;
+  Eye last_eye_{};
+  struct Blend {
+    const Camera* to;
+    Eye from;
+    double started;
+  };
+  std::optional<Blend> blend_;
   int shapes_drawn_ = 0;
+  std::size_t triangles_ = 0;
   std::vector<Item> items_;
   std::vector<Visible> visible_;
   std::vector<Instance> instances_;  // the view's batches first, then the shadow casters'

@@ -29,6 +29,9 @@ class Shape : public Component {
   Vec3 offset{0.0f};              ///< centre in the object's local space (scaled with the object)
   /// Name of a procedural texture ("checker", "stripes", "windows", "road"); empty: plain colour.
   std::string texture;
+  /// 0 … 1: how much of the colour shows unlit, as from a light of its own (lamps, sparks, the
+  /// flash of a hit, health bars).
+  float glow = 0.0f;
   static void declare(Fields<Shape>& f);
 };
 

@@ -166,9 +166,23 @@ void set_icon(SDL_Window* window) {
   }
 }
 
+// Wayland's client library finds the compositor in the user's runtime folder and, without one,
+// prints a line of its own that reads like the game's console errors. With no runtime folder and
+// no socket named there is no compositor to reach, so it is not tried.
+bool wayland_reachable() {
+  const char* socket = SDL_getenv("WAYLAND_SOCKET");
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  return (socket && *socket) || (display && *display == '/') || (runtime && *runtime == '/');
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  // Overrides an empty SDL_VIDEODRIVER too, which the library would read as "any driver".
+  if (!(asked && *asked) && !wayland_reachable())
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -176,7 +190,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   // Without a display the library falls back to drivers that show nothing; a player would stare
   // at no window, so those count only when asked for by name (the tests' offscreen runs).
   const std::string driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     error = "only the " + driver + " video driver is available";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,0 +1,60 @@
+# Installing the game and packaging it as a .deb. The binary finds its assets from its own place
+# (share/ironpolis beside bin/ once installed, an `assets` link beside it in the build tree), so an
+# installed, unpacked or copied game runs from any folder.
+include(GNUInstallDirs)
+
+set(IRONPOLIS_APP_ID io.ironpolis.Ironpolis)
+set(IRONPOLIS_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/ironpolis)
+
+file(RELATIVE_PATH IRONPOLIS_DATA_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/ironpolis)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/asset_folder.cpp TARGET_DIRECTORY ironpolis_core
+                            PROPERTIES COMPILE_DEFINITIONS IRONPOLIS_DATA_FROM_BINARY="${IRONPOLIS_DATA_FROM_BINARY}")
+
+# The build tree's binaries (the game, the tests, the benchmarks) read the source tree's assets.
+foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/tests ${CMAKE_BINARY_DIR}/bench)
+  file(MAKE_DIRECTORY ${folder})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${folder}/assets SYMBOLIC)
+endforeach()
+
+# The icons are drawn by our own tool: a scalable one and the 256-pixel one.
+set(IRONPOLIS_ICON_PNG ${CMAKE_BINARY_DIR}/packaging/${IRONPOLIS_APP_ID}.png)
+set(IRONPOLIS_ICON_SVG ${CMAKE_BINARY_DIR}/packaging/${IRONPOLIS_APP_ID}.svg)
+add_custom_command(OUTPUT ${IRONPOLIS_ICON_PNG} ${IRONPOLIS_ICON_SVG}
+                   COMMAND ironpolis_make_icon --size 256 --png ${IRONPOLIS_ICON_PNG} --svg ${IRONPOLIS_ICON_SVG}
+                   DEPENDS ironpolis_make_icon
+                   COMMENT "Drawing the icons")
+add_custom_target(ironpolis_icons ALL DEPENDS ${IRONPOLIS_ICON_PNG} ${IRONPOLIS_ICON_SVG})
+
+configure_file(packaging/${IRONPOLIS_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${IRONPOLIS_APP_ID}.metainfo.xml @ONLY)
+configure_file(packaging/ironpolis.6.in ${CMAKE_BINARY_DIR}/packaging/ironpolis.6 @ONLY)
+
+install(TARGETS ironpolis RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY assets/ DESTINATION ${IRONPOLIS_INSTALL_DATA_DIR})
+install(FILES packaging/${IRONPOLIS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${IRONPOLIS_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${IRONPOLIS_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+install(FILES ${IRONPOLIS_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/ironpolis.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# `cpack` in a Release build folder writes ironpolis_<version>_<arch>.deb. The libraries the binary
+# links are found by dpkg-shlibdeps; what it opens at run time is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ironpolis)
+set(CPACK_PACKAGE_VENDOR "The Ironpolis developers")
+set(CPACK_PACKAGE_CONTACT "The Ironpolis developers <ironpolis@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "giant robot action game: twenty timed missions in a city")
+set(CPACK_PACKAGE_DESCRIPTION "Pick a giant robot hero with a car or tank form and play twenty timed \
+missions in a city: walk, fly, fight, transform, hurl cars and fire special powers. Missions earn coins \
+that buy heroes and unlock the next missions.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The font the interface is drawn with, and the software renderer for machines without a GPU driver.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri")
+# Store pages open in the desktop's browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
