@@ -73,11 +73,12 @@ BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
 
 /// The first five seconds of mission 20 at 60 frames per second, from the scene load on. The first
 /// frame of play is the slowest of the first three (the second holds the first physics step).
+/// Argument 1 plays as the window does in real time, the walkable surface made on a worker.
 void BM_MissionStart(benchmark::State& state) {
   double load = 0, first = 0, normal = 0, worst = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    MissionWorld w = bench::mission_loaded(kLastMission);
+    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, state.range(0) != 0);
     load += seconds_since(start);
     std::vector<double> frames;
     for (int i = 0; i < 300; ++i) {
@@ -99,6 +100,6 @@ void BM_MissionStart(benchmark::State& state) {
   state.counters["first_per_normal"] = first / normal;
   state.counters["worst_frame_ms"] = worst * 1e3;
 }
-BENCHMARK(BM_MissionStart)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

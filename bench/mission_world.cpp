@@ -2,6 +2,7 @@
 
 #include "kits/character/hero_controller.h"
 #include "platform/device.h"
+#include "platform/nav/nav_world.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/ui/controls.h"
@@ -14,12 +15,13 @@ void MissionWorld::frame(double seconds) {
   runtime->run_frame(seconds);
 }
 
-MissionWorld mission_loaded(int mission, const std::filesystem::path& assets) {
+MissionWorld mission_loaded(int mission, const std::filesystem::path& assets, bool real_time) {
   auto store = std::make_unique<iron::MemorySettingsStore>();
   store->set_int("CurrentLevel", mission);
   iron::RuntimeConfig config;
   config.assets = assets;
   MissionWorld w{std::make_unique<iron::Runtime>(config, std::move(store), std::make_unique<iron::RecordingDevice>())};
+  w.runtime->navigation().set_background_builds(real_time);
   w.runtime->load_scene_now("MainScene");
   return w;
 }

@@ -24,8 +24,10 @@ struct MissionWorld {
   void frame(double seconds);
 };
 
-/// The play scene of `assets` (the shipped one by default) just loaded, with `mission` chosen.
-MissionWorld mission_loaded(int mission, const std::filesystem::path& assets = IRONPOLIS_ASSET_DIR);
+/// The play scene of `assets` (the shipped one by default) just loaded, with `mission` chosen;
+/// `real_time` makes the walkable surface on a worker, as the window does.
+MissionWorld mission_loaded(int mission, const std::filesystem::path& assets = IRONPOLIS_ASSET_DIR,
+                            bool real_time = false);
 /// Presses the briefing's Continue.
 void close_briefing(MissionWorld& w);
 /// Loaded, one frame run and the briefing closed.
