@@ -4,6 +4,7 @@ with the promotion's panel, over a hero on a plaza at dusk.
 """
 import menu_skylines
 import scene_art
+import scene_sound
 from scene_parts import (BLUE, DUSK, GOLD, GREEN, ORANGE, PANEL, RED, SHADE, TITLE, button, coins, fill, interstitial,
                          look, podium, promotion_button, question, rect, scenery, skyline, text, title)
 
@@ -20,7 +21,7 @@ def ads():
         # The menu's music plays on through the scenes that follow.
         {"name": "BG_Sound", "tag": "BG_Sound", "components": [
             {"type": "SoundSource", "clip": "music_menu", "loop": True, "playOnStart": True},
-            {"type": "Dontdestroyonload_sound"}]},
+            {"type": "Dontdestroyonload_sound"}, scene_sound.PLAY_MUSIC]},
         {"name": "Banner", "components": [{"type": "BannerAd"}]},
     ]
 

@@ -9,6 +9,7 @@ import crowd
 import main_scene_city
 import robot_art
 import scene_art
+import scene_sound
 import scene_parts
 
 HEROES = 9
@@ -247,4 +248,5 @@ def build(crowd_factor=1):
     main_scene_city.add_city(main, MISSIONS)
     crowd.multiply(main, crowd_factor)
     scene_art.add_art(main)
+    scene_sound.add_sounds(main)
     return main

@@ -1,5 +1,6 @@
 #include "pickups/Increase_Health.h"
 
+#include "platform/audio/sound_cue.h"
 #include "platform/fields.h"
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
@@ -9,6 +10,7 @@ namespace game {
 void Increase_Health::on_trigger_enter(iron::Collider& other) {
   if (other.object().tag() != "Player") return;
   increasehealth = true;
+  iron::play_cue(runtime(), "pickup", object().position());
   scene().destroy(object());
 }
 

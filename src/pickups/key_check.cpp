@@ -2,6 +2,7 @@
 
 #include "mission/vGameController.h"
 #include "pickups/objective_zone.h"
+#include "platform/audio/sound_cue.h"
 #include "platform/scene.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void key_check::on_trigger_enter(iron::Collider& other) {
   if (!is_hero(other)) return;
   vGameController::key = true;
+  iron::play_cue(runtime(), "key", object().position());
   scene().destroy(object());
 }
 

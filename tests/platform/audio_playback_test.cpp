@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/audio/audio_service.h"
@@ -157,3 +158,45 @@ TEST(AudioPlayback, WithoutADeviceTheGameSaysSoOnceAndRunsSilent) {
 }
 
 }  // namespace
+
+// The listener faces +z from the origin; the horn sounds 5 m to its right or left, or 60 m ahead.
+std::string placed(float x, float z, bool spatial) {
+  return R"({"objects": [{"name": "ears", "components": [{"type": "AudioListener"}]},
+    {"name": "speaker", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+         R"(], "components": [{"type": "SoundSource", "clip": "horn", "loop": true, "playOnStart": true,
+       "spatial": )" + (spatial ? "true" : "false") + "}]}]}";
+}
+
+/// Loudest left and right samples over a few frames.
+std::pair<int, int> sides(Listening& l) {
+  int left = 0, right = 0;
+  for (int i = 0; i < 6; ++i) {
+    l.game.frames(1);
+    const auto heard = l.audio->device().render(kFrameSamples);
+    for (std::size_t k = 0; k + 1 < heard.size(); k += 2) {
+      left = std::max(left, std::abs(int(heard[k])));
+      right = std::max(right, std::abs(int(heard[k + 1])));
+    }
+  }
+  return {left, right};
+}
+
+TEST(AudioPlayback, WorldSoundsComeFromTheirPlaceAndInterfaceSoundsFromNowhere) {
+  struct Case {
+    const char* where;
+    float x, z;
+    bool spatial;
+  };
+  std::map<std::string, std::pair<int, int>> heard;
+  for (const Case& c : {Case{"right", 5, 0, true}, Case{"left", -5, 0, true}, Case{"far", 0, 60, true},
+                        Case{"interface", 5, 0, false}}) {
+    Listening l(placed(c.x, c.z, c.spatial));
+    if (!l.audio) return;
+    heard[c.where] = sides(l);
+  }
+  EXPECT_GT(heard["right"].second, heard["right"].first * 2) << "mostly in the right ear";
+  EXPECT_GT(heard["left"].first, heard["left"].second * 2) << "mostly in the left ear";
+  EXPECT_LT(std::max(heard["far"].first, heard["far"].second) * 3, heard["right"].second) << "fainter far off";
+  EXPECT_NEAR(heard["interface"].first, heard["interface"].second, heard["interface"].first / 10 + kSilent)
+      << "the interface sounds the same in both ears";
+}

@@ -5,6 +5,7 @@
 
 #include "kits/character/enemy_ai.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_cue.h"
 #include "platform/physics/collider.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -30,6 +31,7 @@ void HeroController::set_states(bool grounded, bool sprinting, bool flying) {
 
 void HeroController::damage(float amount) {
   health -= amount;
+  if (amount > 0 && !dead_) iron::play_cue(runtime(), "hurt", object().position());
   check_death();
 }
 
@@ -68,7 +70,13 @@ void HeroController::probe_ground() {
   const auto hit =
       runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
   // Rising from a jump or lift-off: still near the ground, but not standing on it.
+  const bool was_grounded = grounded_;
   grounded_ = hit.has_value() && body_->velocity().y <= 0.5f;
+  const double now = runtime().clock().game_time();
+  if (!grounded_ && was_grounded) left_ground_at_ = now;
+  // A step off a kerb makes no thud; a fall or a jump does.
+  if (grounded_ && !was_grounded && now - left_ground_at_ > kLandingAfter)
+    iron::play_cue(runtime(), "land", feet);
 }
 
 void HeroController::move() {
@@ -97,6 +105,7 @@ void HeroController::move() {
   body_->set_gravity(!flying_);
   body_->set_velocity(v);
   if (moving) object().set_rotation(heading_towards(stick));
+  step_sounds(moving && grounded_ && !flying_);
   const char* pose = flying_ ? "fly" : !moving ? "idle" : sprinting_ ? "run" : "walk";
   // A strike's swing plays out before standing or walking takes over again.
   const bool swinging = runtime().clock().game_time() < next_strike_;
@@ -112,6 +121,8 @@ void HeroController::Jump() {
   v.y = jump_speed;
   body_->set_velocity(v);
   grounded_ = false;
+  left_ground_at_ = runtime().clock().game_time();
+  iron::play_cue(runtime(), "jump", object().position());
 }
 
 void HeroController::Fly() {
@@ -146,11 +157,25 @@ void HeroController::Attack() {
   next_strike_ = now + melee_interval;
   play("attack");
   pose_ = "attack";
+  iron::play_cue(runtime(), "swing", object().position());
   EnemyAI* target = melee_target();
   if (!target) return;
+  iron::play_cue(runtime(), "punch", target->object().position() + iron::kUp * 2.0f);
   const iron::Vec3 to = flat(target->object().position() - object().position());
   if (glm::length(to) > 1e-4f) object().set_rotation(heading_towards(to));
   target->damage(melee_damage);
+}
+
+void HeroController::step_sounds(bool walking) {
+  if (!walking) {
+    next_step_ = 0;
+    return;
+  }
+  const double now = runtime().clock().game_time();
+  if (next_step_ == 0) next_step_ = now + kFirstStep;
+  if (now < next_step_) return;
+  next_step_ = now + (sprinting_ ? kSprintStride : kWalkStride);
+  iron::play_cue(runtime(), "footstep", object().position(), sprinting_ ? 1.0f : 0.7f);
 }
 
 IRON_COMPONENT(HeroController);

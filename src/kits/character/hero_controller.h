@@ -98,12 +98,19 @@ class HeroController : public iron::Component {
   /// The nearest living, active enemy within melee reach, or nullptr.
   EnemyAI* melee_target() const;
   void play(const char* state);
+  /// A footstep every stride while walking or running on the ground.
+  void step_sounds(bool walking);
+  static constexpr double kWalkStride = 0.45, kSprintStride = 0.3, kFirstStep = 0.15;
+  /// Seconds off the ground from which touching down again sounds as a landing.
+  static constexpr double kLandingAfter = 0.35;
 
   iron::Signal<iron::SceneObject&> died_;
   iron::RigidBody* body_ = nullptr;  // dynamic, on this object; without one there is no locomotion
   iron::Collider* shape_ = nullptr;  // the solid collider the ground ray ignores
   const char* pose_ = "";            // the last locomotion state played
   double next_strike_ = 0.0;         // game time of the next allowed strike
+  double next_step_ = 0.0;           // game time of the next footstep; 0 while standing
+  double left_ground_at_ = 0.0;
   bool dead_ = false;
   bool grounded_ = true;
   bool sprinting_ = false;

@@ -4,6 +4,7 @@
 
 #include "kits/character/enemy_ai.h"
 #include "platform/animation/spark_burst.h"
+#include "platform/audio/sound_cue.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape.h"
 #include "platform/runtime.h"
@@ -59,6 +60,7 @@ iron::Vec3 HitReaction::centre() const { return object().position() + iron::kUp 
 
 void HitReaction::react_to_hit(float amount, double now) {
   flash_until_ = now + kFlashSeconds;
+  iron::play_cue(runtime(), "enemy_hit", centre());
   const bool heavy = amount >= heavy_hit;
   iron::spawn_burst(scene(), centre(), {kHitSparks, heavy ? 22 : 12, heavy ? 11.0f : 7.0f, heavy ? 2.2f : 1.0f, 0.5f});
   if (!heavy) return;
@@ -73,6 +75,7 @@ void HitReaction::react_to_hit(float amount, double now) {
 
 void HitReaction::react_to_death(double now) {
   died_at_ = now;
+  iron::play_cue(runtime(), "enemy_death", centre());
   iron::spawn_burst(scene(), centre(), {kDeathFire, 28, 12.0f, 3.5f, 0.9f});
   iron::shake_view(scene(), 0.2f);
   if (bar_) bar_->set_active(false);

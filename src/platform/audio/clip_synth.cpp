@@ -104,12 +104,62 @@ const std::vector<Recipe>& recipes() {
        joined(arpeggio({72, 76, 79}, 0, 0.15f, 0.4f, 0.25f), arpeggio({72, 76, 79, 84}, 0.5f, 0, 2.0f, 0.8f))},
       // Falling steps, the last one long.
       {"fail", 2.0f, 0.5f, joined(arpeggio({67, 66}, 0, 0.45f, 0.45f, 0.3f), arpeggio({65}, 0.9f, 0, 1.1f, 0.6f))},
+      // The player's own body: steps, jumps, landings, swings and blows.
+      {"footstep", 0.16f, 0.35f,
+       {{.seconds = 0.14f, .hz = 95, .hz_end = 55, .level = 0.8f, .decay = 0.04f, .attack = 0.002f},
+        {.seconds = 0.08f, .wave = Wave::kNoise, .level = 0.4f, .decay = 0.015f, .attack = 0.001f}}},
+      {"jump", 0.35f, 0.45f,
+       {{.seconds = 0.3f, .hz = 180, .hz_end = 420, .wave = Wave::kTriangle, .decay = 0.12f},
+        {.seconds = 0.2f, .wave = Wave::kNoise, .level = 0.3f, .decay = 0.05f}}},
+      {"land", 0.5f, 0.7f,
+       {{.seconds = 0.45f, .hz = 75, .hz_end = 35, .decay = 0.12f, .attack = 0.002f},
+        {.seconds = 0.25f, .wave = Wave::kNoise, .level = 0.6f, .decay = 0.05f, .attack = 0.001f}}},
+      {"swing", 0.3f, 0.35f,
+       {{.seconds = 0.28f, .wave = Wave::kNoise, .level = 0.7f, .decay = 0.08f, .attack = 0.06f},
+        {.seconds = 0.25f, .hz = 300, .hz_end = 140, .wave = Wave::kTriangle, .level = 0.3f, .decay = 0.08f}}},
+      {"punch", 0.35f, 0.8f,
+       {{.seconds = 0.3f, .hz = 140, .hz_end = 60, .wave = Wave::kSquare, .level = 0.5f, .decay = 0.06f,
+         .attack = 0.001f},
+        {.seconds = 0.15f, .wave = Wave::kNoise, .level = 0.8f, .decay = 0.03f, .attack = 0.001f}}},
+      {"hurt", 0.4f, 0.55f,
+       {{.seconds = 0.35f, .hz = 260, .hz_end = 120, .wave = Wave::kSquare, .level = 0.5f, .decay = 0.12f},
+        {.seconds = 0.2f, .wave = Wave::kNoise, .level = 0.4f, .decay = 0.04f}}},
+      // Enemies: a metallic clank when struck, a blast when they go.
+      {"enemy_hit", 0.4f, 0.7f,
+       {{.seconds = 0.35f, .hz = 620, .hz_end = 540, .wave = Wave::kSquare, .level = 0.35f, .decay = 0.07f,
+         .attack = 0.001f},
+        {.seconds = 0.35f, .hz = 1310, .level = 0.4f, .decay = 0.09f, .attack = 0.001f},
+        {.seconds = 0.12f, .wave = Wave::kNoise, .level = 0.7f, .decay = 0.025f, .attack = 0.001f}}},
+      {"enemy_death", 1.2f, 0.85f,
+       {{.seconds = 1.1f, .wave = Wave::kNoise, .decay = 0.3f, .attack = 0.002f},
+        {.seconds = 0.9f, .hz = 90, .hz_end = 30, .level = 0.9f, .decay = 0.3f},
+        {.start = 0.05f, .seconds = 0.5f, .hz = 900, .hz_end = 200, .wave = Wave::kSquare, .level = 0.2f,
+         .decay = 0.15f}}},
+      // The car: an engine hum that loops (its pitch follows the speed), tyres scrubbing, a horn.
+      {"engine", 0.5f, 0.35f,
+       {{.seconds = 0.5f, .hz = 60, .wave = Wave::kSquare, .level = 0.5f, .attack = 0.02f},
+        {.seconds = 0.5f, .hz = 120, .wave = Wave::kTriangle, .level = 0.6f, .attack = 0.02f},
+        {.seconds = 0.5f, .hz = 30, .level = 0.6f, .attack = 0.02f}}},
+      {"tyres", 0.5f, 0.3f, {{.seconds = 0.5f, .wave = Wave::kNoise, .attack = 0.03f}}},
+      {"horn", 0.6f, 0.5f,
+       {{.seconds = 0.55f, .hz = 415, .wave = Wave::kSquare, .level = 0.5f},
+        {.seconds = 0.55f, .hz = 523, .wave = Wave::kSquare, .level = 0.4f}}},
+      // The interface and the things picked up.
+      {"click", 0.06f, 0.4f,
+       {{.seconds = 0.05f, .hz = 1500, .hz_end = 900, .decay = 0.012f, .attack = 0.001f},
+        {.seconds = 0.02f, .wave = Wave::kNoise, .level = 0.3f, .decay = 0.004f, .attack = 0.001f}}},
+      {"pickup", 0.5f, 0.5f, arpeggio({72, 79, 84}, 0, 0.08f, 0.25f, 0.1f)},
+      {"coin", 0.4f, 0.5f, joined(arpeggio({88}, 0, 0, 0.08f, 0.05f), arpeggio({93}, 0.07f, 0, 0.3f, 0.12f))},
+      {"key", 0.8f, 0.55f, arpeggio({76, 80, 83, 88}, 0, 0.1f, 0.4f, 0.2f)},
       // Calm: C, A minor, F, G.
       {"music_menu", 9.6f, 0.3f,
        chord_loop({{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}, {2.4f, 8, Wave::kSine, 0})},
       // Livelier: A minor, F, C, G, with a hi-hat.
       {"music_city", 8.0f, 0.3f,
        chord_loop({{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}, {2.0f, 16, Wave::kTriangle, 0.12f})},
+      // Play: driving, E minor, C, D, B minor, square arpeggio over a busier hi-hat.
+      {"music_play", 6.4f, 0.3f,
+       chord_loop({{52, 55, 59}, {48, 52, 55}, {50, 54, 57}, {47, 50, 54}}, {1.6f, 16, Wave::kSquare, 0.18f})},
   };
   return table;
 }

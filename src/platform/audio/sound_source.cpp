@@ -29,7 +29,7 @@ void SoundSource::on_frame() {
 }
 
 void SoundSource::declare(Fields<SoundSource>& f) {
-  IRON_FIELDS(f, clip, loop, length)
+  IRON_FIELDS(f, clip, loop, length, spatial, pitch)
       .field("playOnStart", &SoundSource::play_on_start)
       .field("volume", &SoundSource::volume_);
 }

@@ -16,6 +16,10 @@ class SoundSource : public Component {
   bool loop = false;
   bool play_on_start = false;
   float length = 1.0f;     ///< seconds a non-looping play lasts (real time of the clip)
+  /// Heard from where its object stands (a car's engine, a horn); otherwise as it is, wherever
+  /// the listener is (music, the interface).
+  bool spatial = false;
+  float pitch = 1.0f;      ///< playback speed: 2 sounds an octave higher
 
   void play();
   void stop();

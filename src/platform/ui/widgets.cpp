@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/sound_cue.h"
 #include "platform/runtime.h"
 
 namespace iron {
@@ -16,6 +17,7 @@ IRON_COMPONENT(Image);
 bool Button::press() {
   if (!is_live() || !pressable) return false;
   runtime().set_selected_ui(object().ref());
+  play_cue(runtime(), "click");
   on_click.invoke();
   return true;
 }
