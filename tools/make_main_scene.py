@@ -5,6 +5,7 @@ pickups and (in a few) a story popup that brings in a second wave of enemies.
 The scene is data; this script only spares us typing twenty near-identical missions by hand.
 Change the tables below and run tools/make_scenes.py to write the scene again.
 """
+import city_districts
 import crowd
 import main_scene_city
 import robot_art
@@ -246,6 +247,7 @@ def build(crowd_factor=1):
     """The play scene; `crowd_factor` copies of every enemy and of the traffic (for benchmarks)."""
     main = scene()
     main_scene_city.add_city(main, MISSIONS)
+    city_districts.add_districts(main)
     crowd.multiply(main, crowd_factor)
     scene_art.add_art(main)
     scene_sound.add_sounds(main)

@@ -6,6 +6,7 @@ make_main_scene.py calls add_art() last, on the finished scene.
 """
 import zlib
 
+import city_districts
 import robot_art
 from robot_art import HEROES, dress_hero, dress_hero_car  # noqa: F401 (the shop dresses its heroes too)
 
@@ -231,7 +232,7 @@ def add_art(scene):
         name = o["name"]
         if name == "Ground":
             o["components"].append(shape("plane", [0.36, 0.5, 0.32], [1000, 1, 1000], [0, 0.5, 0]))
-        elif name.startswith("Building"):
+        elif name.startswith("Building") and not has_shape(o):
             o["components"].append({"type": "Shape", "shape": "box", "colour": shade(name), "texture": "windows",
                                     "size": next(c["size"] for c in o["components"] if c["type"] == "BoxCollider")})
         elif name.startswith("HeroCar") and name[7:].isdigit():
@@ -254,7 +255,7 @@ def add_art(scene):
         elif name == "Canvas":
             lay_out_hud(o)
     objects += streets()
-    objects.append({"name": "Sky", "components": [{"type": "Environment", "sunDirection": [-0.2, -1, 0.45],
+    objects.append({"name": "Sky", "components": [{"type": "Environment", "sunDirection": city_districts.SUN_DIRECTION,
                                                    "sky": [0.56, 0.72, 0.9], "fogStart": 90, "fogEnd": 420}]})
     # Seen until the hero camera takes over (it outranks this one).
     objects.append({"name": "OverviewCamera", "position": [0, 22, -48], "rotation": [22, 0, 0],

@@ -127,7 +127,8 @@ void main() {
   float facing = v_facing;
   vec3 base = min(v_colour.rgb * pattern(), vec3(1.0));
   vec3 colour = mix(base * (u_ambient + u_sun_colour * facing * lit_fraction(facing)), base, v_colour.a);
-  float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0);
+  // What glows fully (the sun, clouds, sparks) shines through the haze.
+  float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0) * step(v_colour.a, 0.99);
   o_colour = vec4(mix(colour, u_sky, fog), 1.0);
 }
 )";
