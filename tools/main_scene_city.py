@@ -203,7 +203,7 @@ def rewire_hud(objects):
     controls["children"] = [c for c in controls["children"] if c["name"] not in ("Attack", "Jump", "Sprint")]
     controls["children"].insert(0, {"name": "mobile_inputs", "children": [
         tap("Attack", calls("Attack")), tap("Jump", calls("Jump")), hold("Sprint")]})
-    component(find(objects, "Canvas/transfor_car"), "Button")["onClick"] = forms("transfor_car")
+    component(find(objects, "Canvas/robot_controls/mobile_control/transfor_car"), "Button")["onClick"] = forms("transfor_car")
     vehicle = find(objects, "Canvas/Vehicle_canvas")
     component(find(objects, "Canvas/Vehicle_canvas/transfor_Hero"), "Button")["onClick"] = forms("transfor_Hero")
     vehicle["children"] = [c for c in vehicle["children"] if c["name"] not in ("Gas", "Brake")]
@@ -228,7 +228,7 @@ def player_forms():
         {"type": "transform_control", "Hero_List": heroes, "hero_camera": "HeroCamera",
          "hero_input": ROBOT_CONTROLS, "hero_button": "Canvas/Vehicle_canvas/transfor_Hero",
          "car_List": [f"HeroCar{i}" for i in range(1, HEROES + 1)], "car_camera": "Vehicle_camera",
-         "car_input": "Canvas/Vehicle_canvas", "car_button": "Canvas/transfor_car", "Fire_prefab": "TankShot",
+         "car_input": "Canvas/Vehicle_canvas", "car_button": "Canvas/robot_controls/mobile_control/transfor_car", "Fire_prefab": "TankShot",
          "Fire_points": [f"HeroCar{i}/Muzzle" if i == TANK_HERO else None for i in range(1, HEROES + 1)],
          "fire_button": "Canvas/Vehicle_canvas/tank_shooting", "fire_sound": "fire_sound",
          "sound_of_transform": "sound_of_transform"},

@@ -5,8 +5,8 @@ count, buying, and a video for coins when the player has too few.
 import main_scene_city
 import menu_skylines
 import scene_art
-from scene_parts import (BLUE, DAY, GOLD, GREEN, ORANGE, PANEL, button, coins, interstitial, look, podium, question,
-                         rect, scenery, skyline, text, title)
+from scene_parts import (BLUE, DAY, GOLD, GREEN, ORANGE, PANEL, button, coins, confirmation, interstitial, look,
+                         podium, question, rect, scenery, skyline, text, title)
 
 SHOP = "Shop"
 # Per hero: its price in coins and the move it shows off when picked.
@@ -56,7 +56,7 @@ def canvas():
     def shop_button(name, where, active=True):
         return button(name, SHOP, where, active=active)
     return {"name": "Canvas", "active": True, "children": [
-        *title("CHOOSE YOUR HERO", 58, 80, 56),
+        *title("CHOOSE YOUR HERO", 64, 74, 56),
         coins("TotalCoins", "0", rect("top_right", -24, 24, 230, 64, PANEL, 0.85, font=34, text_colour=GOLD)),
         text("price", "SELECT", rect("bottom", 0, -132, 280, 58, PANEL, 0.85, font=34, text_colour=GOLD)),
         {"name": "Lockk", "active": False, "components": [
@@ -66,7 +66,8 @@ def canvas():
         shop_button("NextItem", rect("right", -40, 0, 96, 150, BLUE, font=64, label=">")),
         shop_button("Buy", rect("bottom", 0, -30, 300, 88, GREEN, font=40, label="BUY"), active=False),
         shop_button("Play", rect("bottom", 0, -30, 300, 88, ORANGE, font=44, label="PLAY")),
-        shop_button("Reset", rect("bottom_left", 24, -30, 160, 60, PANEL, font=24, label="Reset")),
+        *confirmation("Reset", SHOP, "Erase all coins, heroes and missions?",
+                      rect("bottom_left", 24, -30, 160, 60, PANEL, font=24), "Reset"),
         shop_button("back", rect("top_left", 24, 24, 160, 64, BLUE, font=28, label="< Back")),
         question("Buy_canvas", "Not enough coins", 720, 360, [
             text("NotEnough", "Not enough coins. Watch a video for more?",

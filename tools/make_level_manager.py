@@ -4,8 +4,8 @@ above behind them.
 """
 import menu_skylines
 import scene_art
-from scene_parts import (BLUE, DAY, PANEL, TITLE, button, fill, interstitial, look, promotion_button, rect, scenery,
-                         skyline, title)
+from scene_parts import (BLUE, DAY, PANEL, TITLE, button, confirmation, fill, interstitial, look, promotion_button,
+                         rect, scenery, skyline, title)
 
 MISSIONS = 20
 COLUMNS = 5
@@ -37,12 +37,17 @@ def icon_template():
         look("LockBody", rect("bottom_right", -10, -10, 30, 22, (0.9, 0.72, 0.22)))]}
     number = {"name": "Number", "active": True,
               "components": [{"type": "Text", "text": ""}, rect("fill", 0, 0, 0, 0, opacity=0, font=font)]}
+    # A won mission's tick, drawn square by square: down the short stroke, up the long one.
+    steps = [(0, 10), (5, 15), (10, 20), (15, 15), (20, 10), (25, 5), (30, 0)]
+    tick = {"name": "Tick", "active": False, "components": [rect("top_right", -4, 4, 42, 32, (0.12, 0.55, 0.22))],
+            "children": [look(f"TickStep{i}", rect("top_left", 3 + x, 4 + y, 7, 7, (1, 1, 1)))
+                         for i, (x, y) in enumerate(steps)]}
     return {"active": True, "components": [
         {"type": "Image", "picture": "level_icon"}, {"type": "Button"},
         # The next mission to play pulses (the list switches the animator on).
         {"type": "Animator", "states": ["Pulse"], "enabled": False},
         rect("top_left", 0, 0, 132, 104, (0.2, 0.45, 0.8), font=font)],
-        "children": [number, padlock]}
+        "children": [number, padlock, tick]}
 
 
 def icon(n):
@@ -54,16 +59,20 @@ def icon(n):
 
 
 def canvas():
+    lock_all, ask_lock = confirmation("Reset", LIST, "Lock all missions again?",
+                                      rect("top_right", -24, 24, 160, 64, PANEL), "Reset")
+    erase, ask_erase = confirmation("ResetLevel", LIST, "Erase all coins, heroes and missions?",
+                                    rect("left", 0, 0, 200, 54, PANEL, font=20), "Reset progress")
+    unlock, ask_unlock = confirmation("NextLevelOpen", LIST, "Unlock the next mission without playing?",
+                                      rect("right", 0, 0, 200, 54, PANEL, font=20), "Unlock next")
     return {"name": "Canvas", "active": True, "children": [
-        *title("SELECT MISSION", 50, 80, 56),
+        *title("SELECT MISSION", 64, 56, 52),
         {"name": "Icons", "active": True, "components": [rect("centre", 0, 18, 780, 512, PANEL, 0.6)],
          "children": [icon(n) for n in range(1, MISSIONS + 1)]},
         button("Back", LIST, rect("top_left", 24, 24, 160, 64, BLUE, font=28, label="< Back")),
-        button("Reset", LIST, rect("top_right", -24, 24, 160, 64, PANEL, label="Reset")),
+        lock_all,
         {"name": "Shortcuts", "active": True, "components": [rect("bottom_right", -24, -20, 420, 54, opacity=0)],
-         "children": [
-            button("ResetLevel", LIST, rect("left", 0, 0, 200, 54, PANEL, font=20, label="Reset progress")),
-            button("NextLevelOpen", LIST, rect("right", 0, 0, 200, 54, PANEL, font=20, label="Unlock next"))]},
+         "children": [erase, unlock]},
         # Covers the list while the chosen mission loads.
         {"name": "BG_Loade", "active": False, "components": [
             {"type": "Image", "picture": "level_cover"},
@@ -72,6 +81,7 @@ def canvas():
                                             text_colour=(0.8, 0.82, 0.9), label="Briefing the heroes..."))]},
         {"name": "CPButtonPanel", "active": False, "components": [rect("bottom_left", 24, -20, 200, 130, opacity=0)],
          "children": [promotion_button("Canvas/CPButtonPanel", "More games")]},
+        ask_lock, ask_erase, ask_unlock,
     ]}
 
 

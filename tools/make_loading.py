@@ -18,7 +18,7 @@ def canvas():
     return {"name": "Canvas", "active": True, "children": [
         {"name": "Background", "active": True,
          "components": [{"type": "Image", "picture": "loading_background"}, fill(SHADE, 0.3)]},
-        *title("IRONPOLIS", 40, 110, 88),
+        *title("IRONPOLIS", 64, 96, 88),
         text("LoadingText", "Loading...", rect("bottom", 0, -60, 600, 60, opacity=0, font=40)),
         how_to_play,
     ]}

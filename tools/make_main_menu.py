@@ -42,9 +42,10 @@ def promotion_panel():
                         picture="button_close", active=None)
     return {"name": "CP_Pannel", "active": True, "components": [rect("right", -24, 30, 230, 470, opacity=0)],
             "children": [
-        button("hide_CP_Pannel", MENU, rect("top_right", 0, 0, 44, 44, PANEL, font=32, label="×")),
+        # The close mark belongs to the promoted game's box: with nothing promoted there is nothing to close.
         {"name": "CPShort", "active": False, "components": [rect("top", 0, 56, 230, 230, opacity=0)],
-         "children": [promotion_button(f"{PROMO}/CPShort", "New game!", font=28)]},
+         "children": [promotion_button(f"{PROMO}/CPShort", "New game!", font=28),
+                      button("hide_CP_Pannel", MENU, rect("top_right", 6, -50, 44, 44, PANEL, font=32, label="×"))]},
         {"name": "CrossPromotionScroller", "active": False, "components": [
             {"type": "ScrollView", "content": f"{scroller}/Content", "viewportHeight": 400, "contentHeight": 1200},
             rect("top", 0, 56, 230, 400, PANEL, 0.85)],
@@ -61,7 +62,7 @@ def canvas():
     return {"name": "Canvas", "active": True, "children": [
         {"name": "Background", "active": True,
          "components": [{"type": "Image", "picture": "menu_background"}, fill(SHADE, 0.18)]},
-        *title("IRONPOLIS", 56, 110, 92),
+        *title("IRONPOLIS", 64, 96, 92),
         look("Tagline", rect("top", 0, 152, 900, 40, opacity=0, font=28, label="Robots, cars and a city to save")),
         coins("Score", "0", rect("top_right", -24, 24, 230, 64, PANEL, 0.85, font=34, text_colour=GOLD)),
         button("play", MENU, rect("centre", 170, 0, 380, 120, ORANGE, font=56, label="PLAY")),

@@ -32,6 +32,8 @@ STORY_MISSIONS = {
 }
 WAVE_SIZE = 2
 GROUND_CONTROLS = "Canvas/robot_controls/mobile_control"   # the robot's controls that only work on foot
+CONTROLS_HELP = ("Left stick or W A S D: move.  Right stick or arrows: look.  Jump: Space.  Attack: J.  "
+                 "Sprint: Left Shift.  Fly: F, in the air; E and Q climb and sink.  Car: T.  Pause: Esc.")
 LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and the story
 
 
@@ -90,23 +92,23 @@ def hud():
     return group("Canvas", [
         group("Scorer", [text("Score", "0")]),
         group("timer", [text("Timer", "00:00")]),
-        button("setting_btn"),
+        button("setting_btn", "Open", target="Canvas/settings_panel"),
         group("profile", [
             {"name": "health_Bar_B", "components": [{"type": "Image", "picture": "bar_back"}]},
             {"name": "health_Bar", "components": [{"type": "Image", "picture": "bar_fill"}]},
         ]),
         group("MinMap", []),
         button("pause", "pause", active=False),
-        button("transfor_car", active=False),
-        # Every control of the robot form, hidden as one while the hero drives its car form.
+        # Every control of the robot form, hidden as one while the hero drives its car form; the
+        # controls of play inside it are hidden as one under the briefing, the story and the results.
         group("robot_controls", [group("mobile_control", [
+            button("transfor_car", active=False),
             {"name": "joy1", "tag": "joy1", "components": [{"type": "Image", "picture": "joystick"}]},
             {"name": "joy2", "tag": "joy2", "components": [{"type": "Image", "picture": "joystick"}]},
             button("Attack"), button("Jump"), button("Fly"), button("FlyUp"), button("FlyDown"), button("Sprint"),
             button("Power1", active=False), button("Power2", active=False),
         ], active=False)]),
         group("Vehicle_canvas", [button("transfor_Hero"), button("Gas"), button("Brake")], active=False),
-        {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
         text("loading_text", "Loading...", active=False),
         {"name": "loading_circle", "active": False, "components": [{"type": "Image", "picture": "spinner"}]},
         group("Instruction_Pannel", [
@@ -123,9 +125,11 @@ def hud():
         ], active=False),
         group("canvas_Pause", [button("resume", "resume"), button("home", "home"), button("Restart", "Restart"),
                                button("exit", "exit")], active=False),
-        group("canvas_failed", [text("Score_failed", "0"), button("Restart", "Restart"), button("home", "home"),
+        group("canvas_failed", [text("Title", "MISSION FAILED"), text("Score_label", "Kill score, all missions"),
+                                text("Score_failed", "0"), button("Restart", "Restart"), button("home", "home"),
                                 button("Rate_now", "Rate_now")], active=False),
-        group("canvas_MC", [text("Score_Gain", "0"), button("Next_Level", "Next_Level"),
+        group("canvas_MC", [text("Score_Gain", "0"), text("Score_label", "Points won this mission"),
+                            button("Next_Level", "Next_Level"),
                             button("ResetScene", "ResetScene"), button("home", "home"),
                             button("LevelComplete", "LevelComplete", target="Canvas/canvas_MC"),
                             text("Result", "MISSION COMPLETE", active=False), image("score", "coins", active=False),
@@ -134,6 +138,17 @@ def hud():
               active=False, components=[{"type": "missionComplete"}, {
                   "type": "canvas_setting", "Result": "Canvas/canvas_MC/Result", "score": "Canvas/canvas_MC/score",
                   "B1": "Canvas/canvas_MC/B1", "B2": "Canvas/canvas_MC/B2", "B3": "Canvas/canvas_MC/B3"}]),
+        # Over everything else of the HUD while open.
+        group("settings_panel", [
+            text("settings_title", "SETTINGS"),
+            text("Vol_label", "Music volume"),
+            {"name": "Vol", "components": [{"type": "Slider", "min": 0, "max": 1, "value": 1}]},
+            {"name": "sound_switch", "components": [
+                {"type": "Image"}, {"type": "Text", "text": "Sound: on"}, {"type": "SoundSwitch"},
+                {"type": "Button", "onClick": [{"target": "Canvas/settings_panel/sound_switch", "call": "Toggle"}]}]},
+            text("controls_help", CONTROLS_HELP),
+            button("settings_close", "Close", target="Canvas/settings_panel"),
+        ], active=False, components=[{"type": "PanelSwitch"}]),
     ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
 
 
@@ -145,7 +160,7 @@ def hero(i):
              "Fly_button": f"{GROUND_CONTROLS}/Fly", "Fly_buttons_Up": f"{GROUND_CONTROLS}/FlyUp",
              "Fly_buttons_Down": f"{GROUND_CONTROLS}/FlyDown", "mobile_inputs": GROUND_CONTROLS,
              "power1": f"{GROUND_CONTROLS}/Power1", "power2": f"{GROUND_CONTROLS}/Power2",
-             "car_button": "Canvas/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
+             "car_button": "Canvas/robot_controls/mobile_control/transfor_car", "burn_effect": f"Hero{i}/burn_effect"},
             {"type": "Animator", "states": HERO_STATES},
             {"type": "CapsuleCollider", "radius": 0.8, "height": 4.0, "center": [0, 2, 0]},
             {"type": "RigidBody", "mass": 500, "kinematic": True},
@@ -197,14 +212,14 @@ def controller():
         "Score": "Canvas/Scorer/Score", "Score_Gain": "Canvas/canvas_MC/Score_Gain",
         "Score_failed": "Canvas/canvas_failed/Score_failed", "Timer": "Canvas/timer/Timer",
         "Instruction_Pannel": "Canvas/Instruction_Pannel", "mobile_control": GROUND_CONTROLS,
-        "pause_bttn": "Canvas/pause", "car_btn": "Canvas/transfor_car",
+        "pause_bttn": "Canvas/pause", "car_btn": "Canvas/robot_controls/mobile_control/transfor_car",
         "Hero_btn": "Canvas/Vehicle_canvas/transfor_Hero", "Gas_btn": "Canvas/Vehicle_canvas/Gas",
         "brk_btn": "Canvas/Vehicle_canvas/Brake", "Vehicle_canvas": "Canvas/Vehicle_canvas",
         "Vehicle_camera": "Vehicle_camera", "particles": "particles", "win_sound": "win_sound",
         "fail_sound": "fail_sound", "MinMap": "Canvas/MinMap", "loading_text": "Canvas/loading_text",
         "loading_circle": "Canvas/loading_circle", "timer": "Canvas/timer", "Scorer": "Canvas/Scorer",
         "setting_btn": "Canvas/setting_btn", "health_Bar": "Canvas/profile/health_Bar",
-        "health_Bar_B": "Canvas/profile/health_Bar_B", "profile": "Canvas/profile", "Vol": "Canvas/Vol",
+        "health_Bar_B": "Canvas/profile/health_Bar_B", "profile": "Canvas/profile", "Vol": "Canvas/settings_panel/Vol",
     }]}
 
 

@@ -150,7 +150,7 @@ HUD = {
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
     "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),
     "profile/health_Bar": (ui("top_left", 24, 84, 320, 22, colour=(0.2, 0.85, 0.25), opacity=1), None),
-    "transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
+    "robot_controls/mobile_control/transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
     "robot_controls/mobile_control/mobile_inputs/Attack": (
         ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)), "Attack"),
     "robot_controls/mobile_control/mobile_inputs/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
@@ -168,7 +168,13 @@ HUD = {
     "Vehicle_canvas/Brake": (ui("bottom_right", -190, -40, 130, 110, colour=(0.7, 0.2, 0.15)), "Brake"),
     "Vehicle_canvas/Steer": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Steer"),
     "Vehicle_canvas/tank_shooting": (ui("bottom_right", -40, -210, 130, 70, colour=(0.8, 0.15, 0.1)), "Fire"),
-    "Vol": (ui("top_left", 24, 118, 220, 26, colour=(0.3, 0.6, 0.9)), None),
+    "settings_panel": (ui("centre", 0, 0, 640, 470, colour=(0.08, 0.1, 0.14), opacity=0.96), None),
+    "settings_panel/settings_title": (ui("top", 0, 16, 600, 56, opacity=0, font=36), None),
+    "settings_panel/Vol_label": (ui("top", -150, 92, 260, 40, opacity=0, font=24), None),
+    "settings_panel/Vol": (ui("top", 140, 99, 280, 26, colour=(0.3, 0.6, 0.9)), None),
+    "settings_panel/sound_switch": (ui("top", 0, 150, 300, 64, colour=(0.2, 0.34, 0.58)), None),
+    "settings_panel/controls_help": (ui("top", 0, 230, 580, 140, opacity=0, font=20), None),
+    "settings_panel/settings_close": (ui("bottom", 0, -20, 240, 64, colour=(0.6, 0.15, 0.1)), "Close"),
     "loading_text": (ui("centre", 0, 0, 600, 80, opacity=0, font=40), None),
     "loading_circle": (ui("centre", 0, 80, 60, 60, colour=(0.9, 0.9, 0.9)), None),
     "Instruction_Pannel": (ui("centre", 0, 0, 820, 460, opacity=0.92), None),
@@ -184,6 +190,12 @@ HUD = {
     "canvas_MC/Next_Level": (ui("centre", 0, 80, 300, 80, colour=(0.2, 0.6, 0.25)), "Next level"),
     "canvas_MC/ResetScene": (ui("centre", -330, 80, 300, 80), "Play again"),
     "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
+    "canvas_MC/LevelComplete": (ui("centre", 0, 190, 300, 70, colour=(0.25, 0.3, 0.45)), "Done"),
+    "canvas_MC/score": (ui("centre", -250, -60, 72, 72, colour=(0.95, 0.75, 0.2)), None),
+    "canvas_MC/B1": (ui("centre", -110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B2": (ui("centre", 0, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B3": (ui("centre", 110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }
 for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):
     HUD[screen] = (ui("fill", 0, 0, 0, 0, colour=tint, opacity=0.75), None)
@@ -191,6 +203,9 @@ HUD["canvas_Pause/resume"] = (ui("centre", 0, -150, 320, 76, colour=(0.2, 0.6, 0
 HUD["canvas_Pause/Restart"] = (ui("centre", 0, -50, 320, 76), "Restart")
 HUD["canvas_Pause/home"] = (ui("centre", 0, 50, 320, 76), "Home")
 HUD["canvas_Pause/exit"] = (ui("centre", 0, 150, 320, 76, colour=(0.6, 0.15, 0.1)), "Exit")
+HUD["canvas_failed/Title"] = (ui("top", 0, 80, 800, 90, opacity=0, font=56), None)
+HUD["canvas_failed/Score_label"] = (ui("centre", 0, -210, 600, 40, opacity=0, font=24), None)
+HUD["canvas_MC/Score_label"] = (ui("centre", 0, -5, 600, 30, opacity=0, font=22), None)
 HUD["canvas_failed/Score_failed"] = (ui("centre", 0, -150, 400, 80, opacity=0, font=48), None)
 HUD["canvas_failed/Restart"] = (ui("centre", 0, -20, 320, 76, colour=(0.2, 0.6, 0.25)), "Try again")
 HUD["canvas_failed/home"] = (ui("centre", 0, 80, 320, 76), "Home")

@@ -98,6 +98,19 @@ def question(name, header, width, height, children):
     return {"name": name, "active": False, "components": [fill(SHADE, 0.72)], "children": [box, *children]}
 
 
+def confirmation(op, target, question_text, where, label):
+    """The button `op` that asks first, and its question box: Yes (`<op>_yes`) calls `op` on
+    `target`, No (`<op>_no`) closes the box. For operations that wipe or skip progress."""
+    name = f"Confirm{op}"
+    panel = f"Canvas/{name}"
+    box = question(name, "Are you sure?", 720, 360, [
+        text(f"{name}Question", question_text, rect("centre", 0, -30, 640, 120, opacity=0, font=32)),
+        button(f"{op}_yes", target, rect("centre", -165, 105, 290, 84, RED, font=30, label="Yes"), call=op),
+        button(f"{op}_no", panel, rect("centre", 165, 105, 290, 84, BLUE, font=30, label="No"), call="Close")])
+    box["components"].append({"type": "PanelSwitch"})
+    return button(op, panel, dict(where, label=label), call="Open"), box
+
+
 def interstitial():
     """The promotion's full-screen interstitial: the promoted game's picture and name, an install
     button and a close button that comes 2 s after the panel."""
@@ -116,9 +129,10 @@ def interstitial():
         "children": [{"name": "Panel", "active": False,
                       "components": [{"type": "UiRect", "anchor": "fill", "colour": [0.05, 0.05, 0.08]}],
                       "children": [
-            {"name": "MainImage", "components": [{"type": "UiRect", "anchor": "fill", "x": 40, "y": 70},
+            # Below the banner strip, which an advertisement may take at any time.
+            {"name": "MainImage", "components": [{"type": "UiRect", "anchor": "fill", "x": 40, "y": 130},
                                                  {"type": "Image"}]},
-            {"name": "Name", "components": [{"type": "UiRect", "anchor": "top", "y": 12, "width": 640, "height": 48,
+            {"name": "Name", "components": [{"type": "UiRect", "anchor": "top", "y": 72, "width": 640, "height": 48,
                                              "opacity": 0}, {"type": "Text"}]},
             press("InstallNow", "button_install", {"type": "UiRect", "anchor": "bottom", "y": -16, "width": 320,
                                                    "height": 64, "colour": [0.15, 0.6, 0.25], "label": "Install now",

@@ -33,7 +33,10 @@ void LevelManager::LevelChecker() {
   iron::SettingsStore& store = runtime().store();
   for (int n = 1; n <= TotalNumberOfLevels; ++n) {
     if (store.get_int(level_key(n), 0) != 1) continue;
-    if (iron::SceneObject* lock = lock_of(MadIcons[static_cast<std::size_t>(n - 1)])) lock->set_active(false);
+    const iron::ObjRef& icon = MadIcons[static_cast<std::size_t>(n - 1)];
+    if (iron::SceneObject* lock = lock_of(icon)) lock->set_active(false);
+    // A won mission says so, apart from the open one that pulses.
+    if (iron::SceneObject* tick = icon ? icon->child("Tick") : nullptr) tick->set_active(true);
     NextLevel = n;
   }
   if (NextLevel >= TotalNumberOfLevels) return;

@@ -11,6 +11,7 @@ void missionComplete::declare(iron::Fields<missionComplete>& f) {
 
 void missionComplete::LevelComplete() {
   LevelManager::LevelCompleted(runtime());
+  runtime().clock().set_time_scale(1.0f);
   runtime().load_scene(std::size_t{0});
 }
 

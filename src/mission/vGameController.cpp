@@ -59,7 +59,10 @@ void vGameController::on_first_frame() {
     background_sound = music->ref();
     if (auto* sound = music->get<iron::SoundSource>()) sound->stop();
   }
-  // A fresh attempt: no kills, no win, no key. `time_run` is left as the previous attempt had it.
+  // A fresh attempt: no kills, no win, no key, and a clock that waits for Continue whatever the
+  // previous attempt left in `time_run` (a timeout leaves it running, which would count a new
+  // attempt down under its briefing).
+  time_run = false;
   EnemyCharacter::kill = 0;
   failed = false;
   Mission = false;
@@ -169,6 +172,9 @@ iron::Sequence vGameController::dead(float a) {
   show_health_bars(false);
   iron::set_shown({canvas_failed}, true);
   iron::set_shown({Vehicle_canvas}, false);
+  // Nothing of play stays touchable under the failed screen.
+  iron::set_shown({mobile_control, pause_bttn, car_btn}, false);
+  show_joysticks(false);
   // The vehicle camera is a behaviour of that object, not a component of its own yet.
   if (Vehicle_camera)
     for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
@@ -275,6 +281,8 @@ void vGameController::Next_Level() {
 }
 
 void vGameController::Rate_now() {
+  // Every way out leaves normal speed behind: a pause before it would strand the menus.
+  runtime().clock().set_time_scale(1.0f);
   runtime().open_url(runtime().setting("store_url"));
   iron::set_shown({canvas_failed}, false);
   BannerAd::showBanner = false;
@@ -286,7 +294,10 @@ void vGameController::exit() {
   runtime().quit();
 }
 
-void vGameController::ResetScene() { runtime().load_scene(runtime().active_scene_name()); }
+void vGameController::ResetScene() {
+  runtime().clock().set_time_scale(1.0f);
+  runtime().load_scene(runtime().active_scene_name());
+}
 
 void vGameController::show_loading() { iron::set_shown({loading_text, loading_circle}, true); }
 

@@ -19,6 +19,10 @@ class FrameClock {
   /// Multiplier from real to game time; 1 is normal speed. Negative values count as 0.
   float time_scale() const { return time_scale_; }
   void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+  /// Whether the game stands still whatever the time scale, as a phone suspends a game under a
+  /// full-screen advertisement: a frame then pumps the services and nothing else.
+  bool suspended() const { return suspended_; }
+  void set_suspended(bool on) { suspended_ = on; }
   /// Frames begun since the runtime started; the first frame is 1.
   std::uint64_t frame() const { return frame_; }
 
@@ -29,6 +33,7 @@ class FrameClock {
   double game_time_ = 0.0;
   double physics_accumulator_ = 0.0;
   float time_scale_ = 1.0f;
+  bool suspended_ = false;
   std::uint64_t frame_ = 0;
 };
 

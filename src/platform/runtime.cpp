@@ -116,9 +116,10 @@ void Runtime::run_physics_steps(double scaled_seconds) {
 void Runtime::run_frame(double real_seconds) {
   // Services first, so whatever they finished is seen by every hook of this frame.
   for (auto& s : services_) s->pump();
+  clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));
+  if (clock_.suspended_) return;  // no load, physics, hook or sequence moves on
   apply_pending_load();
   ++clock_.frame_;
-  clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));
   const double scaled = std::max(0.0, real_seconds) * clock_.time_scale_;
   scene_->flush_first_frames();
   run_physics_steps(scaled);

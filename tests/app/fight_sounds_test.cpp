@@ -39,7 +39,7 @@ class FightSounds : public ::testing::Test {
     ASSERT_NE(audio_, nullptr) << err.str();
     runtime_->load_scene_now("MainScene");
     frames(1);
-    scene().find("Canvas/Vol")->get<iron::Slider>()->set_value(0);
+    scene().find_any("Canvas/settings_panel/Vol")->get<iron::Slider>()->set_value(0);
     hero_ = scene().find("Hero" + std::to_string(hero + 1));
     ASSERT_NE(hero_, nullptr);
   }

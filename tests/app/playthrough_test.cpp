@@ -21,7 +21,7 @@ class Playthrough : public testing::Test {
     runtime_ = testing_support::start_shipped_scene(mission);
     console_ = std::make_unique<app::ScriptConsole>(*runtime_, out_, 60);
     run("frames 1");
-    run("click Continue");
+    run("tap Continue");
   }
   void run(const std::string& line) { ASSERT_NO_THROW(console_->execute(line)) << line; }
   bool won() const { return game::vGameController::Mission.get(); }
@@ -59,7 +59,7 @@ TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
       continue;
     }
     run("axis joy1 0 0");
-    run("click Attack");
+    run("tap Attack");
     run("run 0.45");
     ++presses;
   }

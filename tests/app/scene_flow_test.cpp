@@ -30,54 +30,56 @@ run 1
 show b_g_img
 run 1.1
 show b_g_img
-click VolumeHandler
+tap VolumeHandler
 volume
-click play
+tap play
 frames 1
 # hero selection: the free hero, then a look at one not owned
 show price
-click NextItem
+tap NextItem
 show price
-click PreviousItem
-click Play
+tap PreviousItem
+tap Play
 frames 1
-# level select: only mission 1 is open
+run 3
+# level select, once its cover lifts: only mission 1 is open
 show LevelIcon1/Lock
 show LevelIcon2/Lock
-click LevelIcon2
+tap LevelIcon2
 frames 1
 scene
-click LevelIcon1
+tap LevelIcon1
 frames 1
 # the loading notice, once per install
 run 0.2
-click ok
+tap ok
 run 3
 frames 1
-click Continue
+tap Continue
 damage Enemy1_1 100
 run 0.5
 damage Enemy1_2 100
 run 0.5
 damage Enemy1_3 100
 run 4.6
-click Next_Level
+tap Next_Level
 frames 1
+run 3
 show LevelIcon2/Lock
 get Level1
 get Score
 get show
-click Back
+tap Back
 frames 1
-click back
+tap back
 frames 1
 count AdsManager
 count BG_Sound
 volume
 show b_g_img
-click rate_exit
-click rate_no_exit
-click exit_yes
+tap rate_exit
+tap rate_no_exit
+tap exit_yes
 )";
 
 TEST(SceneFlow, NewcomerPlaysMissionOneAndComesBackThroughEveryScreen) {
@@ -120,7 +122,7 @@ TEST(SceneFlow, SameScriptSameOutputDespiteTheAdThread) {
 }
 
 TEST(SceneFlow, EveryWayOutOfThePlaySceneLeadsWhereItShould) {
-  const std::string win = "click Continue\ndamage Enemy1_1 100\ndamage Enemy1_2 100\ndamage Enemy1_3 100\nrun 4.6\n";
+  const std::string win = "tap Continue\ndamage Enemy1_1 100\ndamage Enemy1_2 100\ndamage Enemy1_3 100\nrun 4.6\n";
   struct Case {
     const char* name;
     std::string script;
@@ -128,14 +130,14 @@ TEST(SceneFlow, EveryWayOutOfThePlaySceneLeadsWhereItShould) {
     std::vector<std::string> scenes = {};  // printed by the script's `scene` commands
   };
   for (const Case& c : {
-           Case{"home", "click Continue\nclick pause\nclick home\nframes 1\n", {"load: MainMenu"}},
+           Case{"home", "tap Continue\nclick pause\nclick home\nframes 1\n", {"load: MainMenu"}},
            Case{"restart, through the loading screen's second pass",
-                "click Continue\nclick pause\nclick Restart\nframes 1\nrun 3\nscene\nrun 0.2\n",
+                "tap Continue\nclick pause\nclick Restart\nframes 1\nrun 3\nscene\nrun 0.2\n",
                 {"load: Loading", "load: MainScene"}, {"scene Loading"}},
-           Case{"next level", win + "click Next_Level\nframes 1\n", {"load: LevelManager"}},
-           Case{"play again", win + "click ResetScene\nframes 1\n", {"load: MainScene"}},
-           Case{"mission complete", win + "click LevelComplete\nframes 1\n", {"load: MainMenu"}},
-           Case{"rate after a failure", "click Continue\ndamage Hero1 1000\nrun 1\nclick Rate_now\nframes 1\n",
+           Case{"next level", win + "tap Next_Level\nframes 1\n", {"load: LevelManager"}},
+           Case{"play again", win + "tap ResetScene\nframes 1\n", {"load: MainScene"}},
+           Case{"mission complete", win + "tap LevelComplete\nframes 1\n", {"load: MainMenu"}},
+           Case{"rate after a failure", "tap Continue\ndamage Hero1 1000\nrun 1\nclick Rate_now\nframes 1\n",
                 {"load: MainMenu"}},
        }) {
     SCOPED_TRACE(c.name);
@@ -160,7 +162,7 @@ frames 1
 show Briefing
 run 10
 show Briefing
-click Continue
+tap Continue
 show Wave4_1
 damage Enemy4_1 100
 damage Enemy4_2 100
@@ -169,7 +171,7 @@ state
 run 2
 show story_canvas
 run 10
-click story_continue
+tap story_continue
 frames 1
 state
 show Wave4_1

@@ -15,7 +15,7 @@ std::vector<std::string> store_args(const TempDir& dir) {
 const char* kWinMission1 = R"(# what level select would do, then play mission 1
 set CurrentLevel 1
 frames 1
-click Continue
+tap Continue
 state
 damage Enemy1_1 100
 run 0.5
@@ -59,7 +59,7 @@ TEST(ScriptConsole, KeyMissionWinsNothingWithoutTheKey) {
   TempDir dir;
   const GameRun run = run_game(dir, R"(set CurrentLevel 2
 frames 1
-click Continue
+tap Continue
 state
 damage Enemy2_1 100
 damage Enemy2_2 100
@@ -131,7 +131,7 @@ TEST(ScriptConsole, FailingCommandsStopWithTheirLineNumber) {
 
 TEST(ScriptConsole, QuitEndsTheRunAtOnce) {
   TempDir dir;
-  const GameRun run = run_game(dir, "frames 1\nclick Continue\nclick pause\nclick exit\nshow Timer\n", store_args(dir));
+  const GameRun run = run_game(dir, "frames 1\ntap Continue\ntap pause\ntap exit\nshow Timer\n", store_args(dir));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.lines("quit"), (std::vector<std::string>{"quit"}));
   EXPECT_TRUE(run.lines("show ").empty()) << "nothing runs after the game quit";

@@ -429,7 +429,7 @@ TEST_F(TimedAds, TheOlderAdShowsAgainWhenTheNewerOneIsClosed) {
   EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::kSkipped});
   EXPECT_TRUE(on_screen()) << "the interstitial under it";
   EXPECT_EQ(countdown(), "Closes in 1");
-  EXPECT_NE(game_.get<iron::Text>("AdScreen/ad_fullscreen/title").text.find("second.interstitial"), std::string::npos);
+  EXPECT_EQ(game_.get<iron::Text>("AdScreen/ad_fullscreen").text, "second.interstitial");
   game_.frames(60);
   EXPECT_FALSE(on_screen());
 }

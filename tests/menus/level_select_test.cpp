@@ -10,6 +10,7 @@
 #include "menus/menu_scenes.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/widgets.h"
+#include "support/player.h"
 #include "support/test_game.h"
 
 using menu_test::kEmptyScene;
@@ -104,6 +105,17 @@ TEST(LevelSelect, AnIconStartsItsMissionOnlyWhenUnlocked) {
   }
 }
 
+TEST(LevelSelect, WonMissionsShowATickApartFromTheOpenOneAndTheLockedOnes) {
+  auto game = level_select({{"Level1", 1}, {"Level2", 1}});
+  testing_support::Player player(game->runtime());
+  player.run(3.5);  // the cover over the list lifts
+  std::set<int> ticked;
+  for (int n = 1; n <= kMissions; ++n)
+    if (player.drawn(icon(n) + "/Tick/Look_TickStep3")) ticked.insert(n);
+  EXPECT_EQ(ticked, range(1, 2));
+  EXPECT_EQ(animated(*game), std::set<int>{3}) << "the open one pulses instead";
+}
+
 TEST(LevelSelect, NumbersOutsideTheIconsDoNothing) {
   auto game = level_select();
   auto& screen = game->get<game::LevelManager>("LevelSelect");
@@ -116,7 +128,8 @@ TEST(LevelSelect, NumbersOutsideTheIconsDoNothing) {
 TEST(LevelSelect, ResetShowsAVideoAndClearsOnlyTheMissionFlags) {
   auto game = level_select({{"Level1", 1}, {"Level2", 1}, {"Score", 900}, {"item2", 1}});
   ASSERT_EQ(unlocked(*game), range(1, 3));
-  ASSERT_TRUE(game->get<iron::Button>("Canvas/Reset").press());
+  ASSERT_TRUE(game->get<iron::Button>("Canvas/Reset").press()) << "asks first";
+  ASSERT_TRUE(game->get<iron::Button>("Canvas/ConfirmReset/Reset_yes").press());
   EXPECT_EQ(ads(*game), std::vector<std::string>{"first.default shown"});
   for (int n = 1; n <= kMissions; ++n) {
     EXPECT_TRUE(game->store().has("Level" + std::to_string(n))) << "written 0, not deleted";
@@ -147,7 +160,8 @@ TEST(LevelSelect, NextLevelOpenAdvancesAndMarksTheNextMission) {
                         Case{{{"CurrentLevel", kMissions}}, kMissions + 1, {1}}}) {
     SCOPED_TRACE(c.current);
     auto game = level_select(c.store);
-    ASSERT_TRUE(game->get<iron::Button>("Canvas/Shortcuts/NextLevelOpen").press());
+    ASSERT_TRUE(game->get<iron::Button>("Canvas/Shortcuts/NextLevelOpen").press()) << "asks first";
+    ASSERT_TRUE(game->get<iron::Button>("Canvas/ConfirmNextLevelOpen/NextLevelOpen_yes").press());
     EXPECT_EQ(game->store().get_int("CurrentLevel", 0), c.current);
     EXPECT_EQ(game->store().get_int("Level" + std::to_string(c.current), 0), 1);
     game->frames(1);
@@ -157,7 +171,8 @@ TEST(LevelSelect, NextLevelOpenAdvancesAndMarksTheNextMission) {
 
 TEST(LevelSelect, ResetLevelWipesEverything) {
   auto game = level_select({{"Level1", 1}, {"Score", 900}, {"show", 1}});
-  ASSERT_TRUE(game->get<iron::Button>("Canvas/Shortcuts/ResetLevel").press());
+  ASSERT_TRUE(game->get<iron::Button>("Canvas/Shortcuts/ResetLevel").press()) << "asks first";
+  ASSERT_TRUE(game->get<iron::Button>("Canvas/ConfirmResetLevel/ResetLevel_yes").press());
   EXPECT_TRUE(game->store().entries().empty());
   game->frames(1);
   EXPECT_EQ(unlocked(*game), std::set<int>{1});

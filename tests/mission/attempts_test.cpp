@@ -13,13 +13,12 @@ using mission_test::SceneSetup;
 
 namespace {
 
-TEST(MissionAttempts, TimerFlagCarriesIntoTheNextAttempt) {
+TEST(MissionAttempts, TheNextAttemptsClockWaitsForContinueAfterATimeoutOrAWin) {
   struct Case {
     const char* name;
     bool win;  // else the clock runs out
-    bool counts_behind_panel;
   };
-  for (const Case& c : {Case{"after a timeout", false, true}, Case{"after a win", true, false}}) {
+  for (const Case& c : {Case{"after a timeout", false}, Case{"after a win", true}}) {
     SCOPED_TRACE(c.name);
     MissionGame game(SceneSetup{.levels = {{1, 0.5f}}});
     game.start_playing();
@@ -38,7 +37,7 @@ TEST(MissionAttempts, TimerFlagCarriesIntoTheNextAttempt) {
     EXPECT_FALSE(game.controller().failed);
     EXPECT_FALSE(vGameController::Mission);
     game.frames(10);
-    EXPECT_EQ(level_setting::missiontime < 0.5f, c.counts_behind_panel) << level_setting::missiontime;
+    EXPECT_FLOAT_EQ(level_setting::missiontime, 0.5f) << "nothing counted behind the panel";
 
     game.controller().Continue();
     game.frames(10);

@@ -24,19 +24,18 @@ TEST(MissionLeaving, EachWayOutLoadsItsSceneOnTheNextFrame) {
   struct Case {
     const char* operation;
     std::optional<std::string> scene;  // none: the game quits instead
-    bool restores_time_scale;
     bool clears_banner;
     bool shows_loading;
     bool opens_store_page;
     const char* hides;  // the one screen of the pause and failed screens it closes
   };
   const Case cases[] = {
-      {"home", "MainMenu", true, true, true, false, ""},
-      {"Restart", "Loading", true, false, true, false, "Paused"},
-      {"Next_Level", "LevelManager", true, false, true, false, ""},
-      {"Rate_now", "MainMenu", false, true, false, true, "Failed"},
-      {"ResetScene", "MainScene", false, false, false, false, ""},
-      {"exit", std::nullopt, true, false, false, false, ""},
+      {"home", "MainMenu", true, true, false, ""},
+      {"Restart", "Loading", false, true, false, "Paused"},
+      {"Next_Level", "LevelManager", false, true, false, ""},
+      {"Rate_now", "MainMenu", true, false, true, "Failed"},
+      {"ResetScene", "MainScene", false, false, false, ""},
+      {"exit", std::nullopt, false, false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -54,7 +53,7 @@ TEST(MissionLeaving, EachWayOutLoadsItsSceneOnTheNextFrame) {
     ASSERT_NE(op, nullptr);
     op->call(controller, {});
 
-    EXPECT_FLOAT_EQ(game.time_scale(), c.restores_time_scale ? 1.0f : vGameController::kPausedTimeScale);
+    EXPECT_FLOAT_EQ(game.time_scale(), 1.0f) << "every way out leaves a pause behind";
     EXPECT_EQ(BannerAd::showBanner, !c.clears_banner);
     EXPECT_EQ(game.shown("HUD/LoadingText"), c.shows_loading);
     EXPECT_EQ(game.shown("HUD/LoadingCircle"), c.shows_loading);

@@ -84,7 +84,7 @@ TEST(MissionStartUp, LevelFindsTheHeroAgainOnceItHasGone) {
   EXPECT_EQ(level.Player.get(), &game.object("Hero1"));
 }
 
-TEST(MissionStartUp, ResetsTheAttemptButNotTheTimerFlagOrTheLifetimeKills) {
+TEST(MissionStartUp, ResetsTheAttemptAndStopsTheClockButKeepsTheLifetimeKills) {
   for (bool timer_was_running : {false, true}) {
     MissionGame game;
     EnemyCharacter::kill = 5;
@@ -101,10 +101,9 @@ TEST(MissionStartUp, ResetsTheAttemptButNotTheTimerFlagOrTheLifetimeKills) {
     EXPECT_FALSE(vGameController::Mission);
     EXPECT_FALSE(vGameController::key);
     EXPECT_FALSE(game.controller().failed);
-    EXPECT_EQ(vGameController::time_run, timer_was_running);
-    // With the flag left on, the clock already runs behind the instruction panel.
+    EXPECT_FALSE(vGameController::time_run) << "whatever the last attempt left";
     game.frames(60);
-    EXPECT_EQ(level_setting::missiontime < 59.5f, timer_was_running) << level_setting::missiontime;
+    EXPECT_FALSE(level_setting::missiontime < 59.5f) << "nothing counted behind the panel";
   }
 }
 

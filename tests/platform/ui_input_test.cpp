@@ -123,6 +123,21 @@ TEST_F(UiInputTest, KeysPressTheirBoundButtonAsAFingerWould) {
   EXPECT_TRUE(log("Under").empty());
 }
 
+TEST_F(UiInputTest, AControlWhoseImageIsOffTakesNeitherFingersNorKeysAndWhatIsUnderItDoes) {
+  game.object("Top").add<iron::Image>().set_enabled(false);
+  game.object("pause").add<iron::Image>().set_enabled(false);
+  const iron::KeyBindings keys({});
+  input.pointer_down(game.scene(), "finger", screen, 750, 350);  // only Top is here
+  input.pointer_up("finger", screen, 750, 350);
+  input.key_down(game.scene(), keys, "Escape");
+  input.key_up("Escape");
+  EXPECT_TRUE(log("Top").empty());
+  EXPECT_TRUE(log("pause").empty());
+  input.pointer_down(game.scene(), "finger", screen, 650, 350);  // where Top would cover Under
+  input.pointer_up("finger", screen, 650, 350);
+  EXPECT_EQ(log("Under"), (Seen{"down", "up", "click"}));
+}
+
 TEST_F(UiInputTest, TapPressesTheFirstLivePressableButtonNamed) {
   game.object("pause").set_active(false);
   EXPECT_TRUE(iron::UiInput::tap(game.scene(), {"pause", "Top", "Under"}));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "offscreen.h"
+#include "platform/animation/animator.h"
 #include "platform/image/picture.h"
 #include "platform/ui/widgets.h"
 
@@ -99,6 +100,70 @@ TEST_F(RenderPicture, OneUploadPerTextureFreedWhenNoPictureHoldsIt) {
   green.reset();
   screen_.draw(game_.scene());
   EXPECT_EQ(screen_.renderer().picture_textures(), 0u);
+}
+
+
+// A button and a stick show their picture in place of their flat face; a button whose image is
+// off shows nothing at all, not even its label; a pulsing control's edge changes as it pulses.
+const char* kControls = R"({"objects": [
+  {"name": "Env", "components": [{"type": "Environment", "sky": [0.2, 0.4, 0.8]}]},
+  {"name": "Promo", "components": [
+    {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 100, "width": 400, "height": 200,
+     "colour": [0.5, 0.5, 0.5], "label": "Play"}, {"type": "Image"}, {"type": "Button"}]},
+  {"name": "Stick", "components": [
+    {"type": "UiRect", "anchor": "top_left", "x": 700, "y": 100, "width": 400, "height": 400,
+     "colour": [0.5, 0.5, 0.5]}, {"type": "Image"}, {"type": "Joystick"}]},
+  {"name": "Next", "components": [
+    {"type": "UiRect", "anchor": "top_left", "x": 100, "y": 400, "width": 300, "height": 200,
+     "colour": [0.5, 0.5, 0.5]}, {"type": "Image"}, {"type": "Button"},
+    {"type": "Animator", "states": ["Pulse"]}]}]})";
+
+TEST(RenderControls, ButtonsAndSticksShowTheirPictureAndNothingWhenTheirImageIsOff) {
+  Offscreen screen(640, 360);
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", kControls}});
+  const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto t = std::make_shared<iron::Texture>();
+    t->width = t->height = 1;
+    t->rgba = {r, g, b, 255};
+    return iron::whole_picture(t, 0.5f, 0.5f);
+  };
+  game.get<iron::Image>("Promo").sprite = solid(255, 0, 0);
+  game.get<iron::Image>("Stick").sprite = solid(0, 255, 0);
+  const Picture p = screen.draw(game.scene());
+  // Reference pixels are halved on the 640×360 window; these points are clear of the label, the
+  // button's edges and the thumb.
+  EXPECT_LT(p.at(60, 100).distance(kRed), 40) << "the promotion's picture, not a grey face";
+  EXPECT_LT(p.at(360, 60).distance(kGreen), 40) << "the stick's picture";
+
+  game.get<iron::Image>("Promo").set_enabled(false);
+  const Picture off = screen.draw(game.scene());
+  EXPECT_EQ(off.count_unlike(kSky, 50, 50, 250, 150), 0) << "no face, no label";
+}
+
+TEST(RenderControls, APulsingControlVisiblyChangesAsItPulses) {
+  Offscreen screen(640, 360);
+  ASSERT_TRUE(screen.ready());
+  TestGame game({{"S", kControls}});
+  std::vector<Picture> frames;
+  for (int i = 0; i < 4; ++i) {
+    frames.push_back(screen.draw(game.scene()));
+    game.frames(12);  // a fifth of a second
+  }
+  int changed = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    for (int y = 200; y < 300; ++y)
+      for (int x = 50; x < 200; ++x) changed += frames[i].at(x, y).distance(frames[0].at(x, y)) > 20;
+  EXPECT_GT(changed, 200) << "the next mission's icon glows in and out";
+
+  game.get<iron::Animator>("Next").set_enabled(false);
+  const Picture still = screen.draw(game.scene());
+  game.frames(12);
+  const Picture later = screen.draw(game.scene());
+  int moved = 0;
+  for (int y = 200; y < 300; ++y)
+    for (int x = 50; x < 200; ++x) moved += later.at(x, y).distance(still.at(x, y)) > 20;
+  EXPECT_EQ(moved, 0) << "switched off, it holds still";
 }
 
 }  // namespace

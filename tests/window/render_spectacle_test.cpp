@@ -94,13 +94,13 @@ TEST_F(Spectacle, HalfWayThroughTheSwitchTheBodyIsNeitherRobotNorCar) {
   start(0);
   for (auto& o : scene().objects())
     if (auto* part = o->get<iron::PosedPart>()) part->fold_scale = iron::Vec3(0.0f);
-  ASSERT_TRUE(scene().find("Canvas/transfor_car")->get<iron::Button>()->press());
+  ASSERT_TRUE(scene().find("transfor_car")->get<iron::Button>()->press());
   frames(30);
   hide_bursts();
   const Picture robot = screen_.draw(scene());
 
   start(0);
-  ASSERT_TRUE(scene().find("Canvas/transfor_car")->get<iron::Button>()->press());
+  ASSERT_TRUE(scene().find("transfor_car")->get<iron::Button>()->press());
   frames(30);
   hide_bursts();
   const Picture half = screen_.draw(scene());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <set>
 
@@ -114,6 +118,41 @@ TEST(WindowApp, PictureCommandsFailClearlyHeadless) {
     EXPECT_EQ(run.err, std::string(c.error) + "\n") << c.line;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.png"));
   }
+}
+
+/// Starts the game as a desktop launcher would: no terminal, standard input from /dev/null, no
+/// script argument unless `extra` has one. Returns the exit code, or -1 when it was still running
+/// after `seconds` (it is then stopped).
+int launch(const TempDir& dir, std::vector<std::string> extra, double seconds) {
+  std::vector<std::string> args = {IRONPOLIS_BINARY};
+  for (auto& a : game_args(dir)) args.push_back(a);
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "r", stdin) || !freopen((dir.path() / "out.txt").c_str(), "w", stdout) ||
+        !freopen((dir.path() / "err.txt").c_str(), "w", stderr))
+      _exit(126);
+    for (auto& [name, value] : kOffscreen) setenv(name.c_str(), value.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  for (double waited = 0; waited < seconds; waited += 0.05) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(50'000);
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+TEST(WindowApp, StartedFromALauncherItStaysOpenAndReadsStdinOnlyWhenAskedTo) {
+  TempDir dir;
+  EXPECT_EQ(launch(dir, {}, 3.0), -1) << "still open: " << testing_support::read_file(dir.path() / "err.txt");
+  EXPECT_EQ(launch(dir, {"--script", "-"}, 20.0), 0) << "an empty script ends the run";
 }
 
 }  // namespace

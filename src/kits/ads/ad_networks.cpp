@@ -32,7 +32,6 @@ class AdPanel : public iron::Component {
 /// Tells the player how long the advertisement on screen has left.
 class AdCountdown : public iron::Component {
  public:
-  void on_frame() override { show(); }
   void show() {
     const int whole = static_cast<int>(std::ceil(AdNetworks::of(runtime()).full_screen_seconds_left()));
     object().get<iron::Text>()->text = whole > 0 ? "Closes in " + std::to_string(whole) : "Closing";
@@ -105,12 +104,32 @@ void full_screen_look(iron::SceneObject& full, AdPanel& panel) {
   close.add<iron::Button>().on_click.add({panel.ref(), iron::kind_for<AdPanel>().operation("close"), {}});
 }
 
-/// A banner of the network's standard proportions at the top centre, with the placement in it.
+/// A banner of the network's standard proportions at the top centre: a small house ad, with the
+/// "Ad" mark, a picture and one line of text. Its Text keeps the placement for tools, unseen.
 void banner_look(iron::SceneObject& banner) {
+  iron::Scene& scene = banner.scene();
   auto& r = ui_rect(banner, "top", 0, 0, 480, 60);
-  r.colour = {0.95f, 0.82f, 0.25f};
-  r.text_colour = {0.1f, 0.1f, 0.12f};
-  r.font_size = 24;
+  r.colour = {0.97f, 0.95f, 0.9f};
+  banner.get<iron::Text>()->set_enabled(false);
+
+  iron::SceneObject& picture = scene.create("ad_picture", &banner);
+  ui_rect(picture, "left", 6, 0, 48, 48).colour = {0.2f, 0.45f, 0.8f};
+  picture.add<iron::Image>();
+
+  iron::SceneObject& line = scene.create("ad_line", &banner);
+  auto& words = ui_rect(line, "fill", 0, 0, 0, 0);
+  words.x = 60;  // clear of the picture on the left and the mark on the right
+  words.opacity = 0;
+  words.font_size = 22;
+  words.text_colour = {0.1f, 0.1f, 0.12f};
+  words.label = "Giant robots: play free";
+
+  iron::SceneObject& mark = scene.create("ad_mark", &banner);
+  auto& m = ui_rect(mark, "top_right", -4, 4, 34, 20);
+  m.colour = {0.95f, 0.75f, 0.15f};
+  m.font_size = 14;
+  m.text_colour = {0.1f, 0.1f, 0.12f};
+  m.label = "Ad";
 }
 
 }  // namespace
@@ -170,6 +189,7 @@ void AdNetworks::pump() {
     if (ad.seconds_left <= 0) played_out.push_back(ad.id);
   }
   for (int id : played_out) end_full_screen(id, AdEnding::kPlayedOut);
+  if (!full_screen_.empty()) show_full_screen();  // the countdown, on the wall clock
 }
 
 void AdNetworks::raise_on_callback_thread(std::vector<std::function<void()>> callbacks) {
@@ -209,10 +229,13 @@ void AdNetworks::show_panel(const char* name, bool shown, std::string_view text)
 
 void AdNetworks::show_full_screen() {
   const bool shown = !full_screen_.empty();
+  // An advertisement that stays on screen suspends the game under it, as a phone does; one that
+  // ends with the next frame (headless runs) leaves game time alone.
+  runtime_.clock().set_suspended(shown && show_seconds_ > 0);
   show_panel("ad_fullscreen", shown, shown ? full_screen_.back().placement : std::string());
   if (!shown) return;
   iron::SceneObject& full = *screen().child("ad_fullscreen");
-  full.child("title")->get<iron::Text>()->text = "Advertisement\n" + full_screen_.back().placement;
+  full.child("title")->get<iron::Text>()->text = "Advertisement";
   full.child("countdown")->get<AdCountdown>()->show();
 }
 

@@ -481,6 +481,10 @@ void ScenePass::draw_reference(std::size_t triangles, int width, int height) {
   glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
+  // Front faces only, as the frame draws them: each pixel is shaded once.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(Instance)), grid.data(), GL_STREAM_DRAW);
   const GLuint p = lit_programs_[0];
@@ -495,6 +499,7 @@ void ScenePass::draw_reference(std::size_t triangles, int width, int height) {
   bind_instances(box, 0);
   glDrawElementsInstanced(GL_TRIANGLES, box.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(boxes));
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,11 +1,13 @@
 #include "platform/render/ui_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include <stb/stb_truetype.h>
 
+#include "platform/animation/animator.h"
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sight.h"
@@ -21,6 +23,7 @@ constexpr int kCharCount = 224;  // printable ASCII and Latin-1
 constexpr float kBakedPixels = 48.0f;
 constexpr int kAtlasSize = 1024;
 constexpr int kFloatsPerVertex = 9;  // x y, u v, r g b a, textured
+constexpr float kPulsesPerSecond = 1.2f;
 
 const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
@@ -299,6 +302,16 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
         rect(x, y, w * image->fill(), h, with_alpha(r.colour, r.opacity));
     } else {
       rect(x, y, w, h, with_alpha(r.colour, r.opacity));
+    }
+    if (const auto* anim = o->get<Animator>(); anim && anim->is_live() && anim->current() == "Pulse") {
+      // A pulsing control glows along its edge, so the eye finds it (the next mission to play).
+      const float glow = 0.5f + 0.5f * std::sin(float(anim->state_time()) * kPulsesPerSecond * 6.2831853f);
+      const float edge = (3 + 7 * glow) * s;
+      const glm::vec4 gold(1.0f, 0.85f, 0.3f, 0.35f + 0.6f * glow);
+      rect(x, y, w, edge, gold);
+      rect(x, y + h - edge, w, edge, gold);
+      rect(x, y + edge, edge, h - 2 * edge, gold);
+      rect(x + w - edge, y + edge, edge, h - 2 * edge, gold);
     }
     text(ui_words(*o), x, y, w, h, r.font_size * s, with_alpha(r.text_colour, text_alpha));
   }

@@ -1,0 +1,191 @@
+// The play scene as a player sees it: which controls are drawn and touchable in each state, the
+// ways out of an attempt, the briefing's clock and full-screen ads over the window.
+#include <gtest/gtest.h>
+
+#include "combat/EnemyCharacter.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/character/hero_controller.h"
+#include "mission/level_setting.h"
+#include "mission/vGameController.h"
+#include "platform/class_wide.h"
+#include "platform/settings_store.h"
+#include "support/player.h"
+#include "support/shipped_scene.h"
+
+using testing_support::Player;
+
+namespace {
+
+// Every control of play: none may show under the briefing, the story or a result screen.
+const char* const kPlayControls[] = {"joy1", "joy2", "Attack", "Jump",    "Sprint",      "Fly",
+                                     "FlyUp", "FlyDown", "Power1", "Power2", "pick_Car", "transfor_car"};
+
+struct PlayScreen : ::testing::Test {
+  void start(int mission) {
+    runtime = testing_support::start_shipped_scene(mission);
+    player = std::make_unique<Player>(*runtime);
+    player->command("frames 1");
+  }
+  void expect_no_play_control(const char* state) {
+    for (const char* name : kPlayControls) {
+      EXPECT_FALSE(player->drawn(name)) << name << " " << state;
+      EXPECT_NE(player->error_of(std::string("tap ") + name), "") << name << " " << state;
+    }
+  }
+  void kill(int mission, int count) {
+    for (int k = 1; k <= count; ++k) player->command("damage Enemy" + std::to_string(mission) + "_" + std::to_string(k) + " 100");
+  }
+  std::unique_ptr<iron::Runtime> runtime;
+  std::unique_ptr<Player> player;
+};
+
+TEST_F(PlayScreen, NoPlayControlShowsUnderTheBriefingTheStoryOrAResultScreen) {
+  struct Case {
+    const char* state;
+    int mission;
+    std::function<void(PlayScreen&)> reach;
+  } cases[] = {
+      {"under the briefing", 1, [](PlayScreen&) {}},
+      {"under the story", 4,
+       [](PlayScreen& t) {
+         t.player->tap("Continue");
+         t.kill(4, 2);
+         t.player->run(3);
+         ASSERT_TRUE(t.player->drawn("story_continue"));
+       }},
+      {"on the complete screen", 1,
+       [](PlayScreen& t) {
+         t.player->tap("Continue");
+         t.kill(1, 3);
+         t.player->run(5);
+         ASSERT_TRUE(t.player->drawn("Next_Level"));
+       }},
+      {"on the failed screen", 1,
+       [](PlayScreen& t) {
+         t.player->tap("Continue");
+         t.player->run(1);
+         t.player->command("damage Hero1 1000");
+         t.player->run(1);
+         ASSERT_TRUE(t.player->drawn("Rate_now"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    start(c.mission);
+    c.reach(*this);
+    expect_no_play_control(c.state);
+  }
+}
+
+TEST_F(PlayScreen, OnFootTheGroundControlsShowAndTheFlyButtonsFollowTheirImages) {
+  start(1);
+  player->tap("Continue");
+  player->run(1);
+  for (const char* name : {"joy1", "joy2", "Attack", "Jump", "Sprint"}) EXPECT_TRUE(player->drawn(name)) << name;
+  for (const char* name : {"Fly", "FlyUp", "FlyDown"}) {
+    EXPECT_FALSE(player->drawn(name)) << name << " on the ground";
+    EXPECT_EQ(player->error_of(std::string("tap ") + name), std::string("cannot tap ") + name + ": not drawn");
+  }
+  player->tap("Jump");
+  player->command("frames 6");
+  EXPECT_TRUE(player->drawn("Fly")) << "in the air";
+  EXPECT_FALSE(player->drawn("FlyUp"));
+  for (const char* name : {"Attack", "Jump", "Sprint"}) EXPECT_FALSE(player->drawn(name)) << name << " in the air";
+  player->tap("Fly");
+  player->command("frames 2");
+  EXPECT_TRUE(player->drawn("FlyUp")) << "flying";
+  EXPECT_TRUE(player->drawn("FlyDown")) << "flying";
+}
+
+TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
+  struct Case {
+    const char* button;
+    const char* screen;  // reached by the player first: pause, failed or complete
+  } cases[] = {
+      {"home", "pause"},          {"Restart", "pause"},       {"exit", "pause"},
+      {"Rate_now", "failed"},     {"Restart", "failed"},      {"home", "failed"},
+      {"Next_Level", "complete"}, {"ResetScene", "complete"}, {"LevelComplete", "complete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " on the " + c.screen + " screen");
+    start(1);
+    player->tap("Continue");
+    player->run(1);
+    if (std::string(c.screen) == "failed") {
+      player->command("damage Hero1 1000");
+      player->run(1);
+    } else if (std::string(c.screen) == "complete") {
+      kill(1, 3);
+      player->run(5);
+    }
+    // A pause left over, as pausing and then failing or winning leaves it.
+    if (std::string(c.screen) == "pause")
+      player->tap("pause");
+    else
+      runtime->clock().set_time_scale(0.00001f);
+    player->tap(c.button);
+    EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
+  }
+}
+
+TEST_F(PlayScreen, TheClockWaitsForContinueEvenAfterATimeout) {
+  start(1);
+  player->tap("Continue");
+  game::level_setting::missiontime = 0.5f;
+  player->run(1);
+  ASSERT_TRUE(player->drawn("Rate_now")) << "timed out";
+  ASSERT_TRUE(game::vGameController::time_run) << "a timeout leaves the clock running";
+  runtime->load_scene_now("MainScene");
+  player->run(3);
+  EXPECT_FLOAT_EQ(game::level_setting::missiontime, 120.0f) << "no time lost under the briefing";
+  player->tap("Continue");
+  player->run(1);
+  EXPECT_LT(game::level_setting::missiontime, 120.0f);
+}
+
+TEST_F(PlayScreen, TheSettingsButtonOpensASmallSettingsPanel) {
+  start(1);
+  player->tap("Continue");
+  player->run(0.5);
+  ASSERT_FALSE(player->drawn("settings_close"));
+  player->tap("setting_btn");
+  for (const char* name : {"Vol", "sound_switch", "controls_help", "settings_close"})
+    EXPECT_TRUE(player->drawn(name)) << name;
+  player->tap("sound_switch");
+  player->command("frames 1");
+  EXPECT_EQ(runtime->listener_volume(), 0.0f);
+  EXPECT_NE(player->command("show sound_switch").find("text=\"Sound: off\""), std::string::npos);
+  player->tap("sound_switch");
+  EXPECT_EQ(runtime->listener_volume(), 1.0f);
+  player->tap("settings_close");
+  EXPECT_FALSE(player->drawn("Vol"));
+}
+
+TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClock) {
+  iron::reset_class_wide_values();
+  auto store = std::make_unique<iron::MemorySettingsStore>();
+  store->set_int("CurrentLevel", 1);
+  iron::RuntimeConfig config;
+  config.settings = {{"ads.show_seconds", "5"}};
+  iron::Runtime runtime(config, std::move(store), std::make_unique<iron::RecordingDevice>());
+  runtime.load_scene_now("MainScene");
+  Player player(runtime);
+  player.command("frames 1");
+  player.tap("Continue");
+  player.run(1);
+  // As resume brings an interstitial up (the play scene alone has no ad manager to ask).
+  kit::AdNetworks::of(runtime).put_up_full_screen("second.interstitial", {}, {});
+  ASSERT_TRUE(player.drawn("ad_close"));
+  const float clock = game::level_setting::missiontime;
+  const double game_time = runtime.clock().game_time();
+  player.run(4);
+  EXPECT_FLOAT_EQ(game::level_setting::missiontime, clock) << "the mission clock waits under the ad";
+  EXPECT_EQ(runtime.clock().game_time(), game_time);
+  EXPECT_NE(player.command("show countdown").find("Closes in 1"), std::string::npos);
+  player.run(2);
+  EXPECT_FALSE(player.drawn("ad_close")) << "played out after 5 s";
+  EXPECT_LT(game::level_setting::missiontime, clock) << "and play goes on";
+  EXPECT_GT(game::level_setting::missiontime, clock - 1.5f);
+}
+
+}  // namespace
