@@ -2,12 +2,15 @@
 # make test  installs what is missing, builds with sanitizers and runs every test
 # make bench builds optimised and runs the benchmarks
 # make package builds the Debian package build/package/ironpolis_<version>_<arch>.deb
+# make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
 PACKAGE_DIR := build/package
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench package deps clean
+.PHONY: run test bench package fuzz deps clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +36,11 @@ package: deps
 	  -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack
+
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -67,9 +67,9 @@ int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
     try {
       console.execute(*line);
     } catch (const CommandError& e) {
-      err << "error: " << e.what() << '\n';
+      err << "error: " << iron::escape_line(e.what()) << '\n';
     } catch (const iron::SceneError& e) {
-      err << "error: " << e.what() << '\n';
+      err << "error: " << iron::escape_line(e.what()) << '\n';
     }
     out.flush();
   }

@@ -16,6 +16,7 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/log_text.h"
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
@@ -104,7 +105,7 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
     : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps) {
   runtime_.scene_loaded().connect(token_, [this](const std::string& name) {
     input_.release_all();
-    out_ << "load: " << name << '\n';
+    out_ << "load: " << iron::escape_line(name) << '\n';
   });
 }
 
@@ -222,10 +223,10 @@ void ScriptConsole::run(const Args& a) {
 
 void ScriptConsole::frames(const Args& a) { run_frames(parse_integer(a[1], 0, std::lround(kMaxRunSeconds / frame_seconds_))); }
 
-void ScriptConsole::scene(const Args&) { out_ << "scene " << runtime_.active_scene_name() << '\n'; }
+void ScriptConsole::scene(const Args&) { out_ << "scene " << iron::escape_line(runtime_.active_scene_name()) << '\n'; }
 
 void ScriptConsole::count(const Args& a) {
-  out_ << "count " << a[1] << "=" << runtime_.scene().count_named(a[1]) << '\n';
+  out_ << "count " << iron::escape_line(a[1]) << "=" << runtime_.scene().count_named(a[1]) << '\n';
 }
 
 void ScriptConsole::volume(const Args&) { out_ << "volume " << format_number(runtime_.listener_volume()) << '\n'; }
@@ -285,9 +286,9 @@ void ScriptConsole::drag(const Args& a) {
 void ScriptConsole::visible(const Args& a) {
   const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(a[1]));
   const iron::UiBox& b = sight.box;
-  out_ << "visible " << a[1] << " drawn=" << sight.drawn << " rect=" << std::lround(b.x) << "," << std::lround(b.y)
-       << "," << std::lround(b.w) << "," << std::lround(b.h)
-       << " covered=" << (sight.covered_by ? sight.covered_by->name() : "-") << '\n';
+  out_ << "visible " << iron::escape_line(a[1]) << " drawn=" << sight.drawn << " rect=" << std::lround(b.x) << ","
+       << std::lround(b.y) << "," << std::lround(b.w) << "," << std::lround(b.h)
+       << " covered=" << (sight.covered_by ? iron::escape_line(sight.covered_by->name()) : "-") << '\n';
 }
 
 void ScriptConsole::slide(const Args& a) {
@@ -316,7 +317,7 @@ void ScriptConsole::damage(const Args& a) {
 
 void ScriptConsole::show(const Args& a) {
   iron::SceneObject& o = find_preferring_active(a[1]);
-  out_ << "show " << a[1] << " active=" << o.active_in_hierarchy();
+  out_ << "show " << iron::escape_line(a[1]) << " active=" << o.active_in_hierarchy();
   if (auto* t = o.get<iron::Text>()) out_ << " text=" << quote_text(t->text);
   if (auto* i = o.get<iron::Image>()) {
     out_ << " image=" << i->enabled() << " fill=" << format_number(i->fill());
@@ -328,7 +329,7 @@ void ScriptConsole::show(const Args& a) {
   if (auto* e = o.get<kit::EnemyAI>()) out_ << " health=" << format_number(e->health);
   const iron::Vec3 p = o.position();
   out_ << " pos=" << format_number(p.x) << "," << format_number(p.y) << "," << format_number(p.z);
-  if (auto* anim = o.get<iron::Animator>()) out_ << " anim=" << anim->current();
+  if (auto* anim = o.get<iron::Animator>()) out_ << " anim=" << iron::escape_line(anim->current());
   out_ << '\n';
 }
 
@@ -401,7 +402,9 @@ void ScriptConsole::net(const Args& a) {
   // script in game time, and this is where a script syncs the two.
   constexpr auto kPatience = std::chrono::seconds(10);
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
-  while (client.in_flight() > 0 && !finished()) {
+  // Pictures decode on a worker after their transfer: they count as network work.
+  const iron::PictureDecoder& pictures = iron::picture_decoder(runtime_);
+  while ((client.in_flight() > 0 || pictures.pending() > 0) && !finished()) {
     if (std::chrono::steady_clock::now() > give_up) throw CommandError("the network is still busy after 10 s");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (window_)

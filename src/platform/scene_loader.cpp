@@ -1,6 +1,9 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "platform/component_kind.h"
 #include "platform/fields.h"
 #include "platform/scene.h"
+#include "platform/scene_census.h"
 
 namespace iron {
 
@@ -82,15 +86,12 @@ class JsonFieldReader final : public FieldReader {
   }
 
   void read(int& v) override {
-    const json& j = top();
-    if (!j.is_number_integer()) fail("expected an integer");
-    const auto n = j.get<std::int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) fail("integer out of range");
-    v = static_cast<int>(n);
+    if (!top().is_number_integer()) fail("expected an integer");
+    if (!int32_of(top(), v)) fail("integer out of range");
   }
   void read(float& v) override {
     if (!top().is_number()) fail("expected a number");
-    v = top().get<float>();
+    if (!float_of(top(), v)) fail("number out of range");
   }
   void read(bool& v) override {
     if (!top().is_boolean()) fail("expected true or false");
@@ -137,7 +138,24 @@ class JsonFieldReader final : public FieldReader {
   static Vec3 read_vec3(const json& j, OnError&& on_error) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
       on_error("expected [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vec3 v;
+    if (!float_of(j[0], v.x) || !float_of(j[1], v.y) || !float_of(j[2], v.z)) on_error("number out of range");
+    return v;
+  }
+
+  /// A JSON integer as a 32-bit one; false when it does not fit (also beyond 64 bits signed).
+  static bool int32_of(const json& j, int& v) {
+    if (j.is_number_unsigned() ? !std::in_range<int>(j.get<std::uint64_t>()) : !std::in_range<int>(j.get<std::int64_t>()))
+      return false;
+    v = j.is_number_unsigned() ? static_cast<int>(j.get<std::uint64_t>()) : static_cast<int>(j.get<std::int64_t>());
+    return true;
+  }
+  /// A JSON number as a float; false when the float would be infinite.
+  static bool float_of(const json& j, float& v) {
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    v = static_cast<float>(d);
+    return true;
   }
 
  private:
@@ -173,7 +191,7 @@ void JsonFieldReader::read(Event& v) {
     if (b.contains("arg")) {
       if (b["arg"].is_number_integer()) {
         arg.kind = Argument::Kind::kInt;
-        arg.number = b["arg"].get<int>();
+        if (!int32_of(b["arg"], arg.number)) fail("\"arg\" out of range");
       } else if (b["arg"].is_string()) {
         arg.kind = Argument::Kind::kString;
         arg.text = b["arg"].get<std::string>();
@@ -182,6 +200,7 @@ void JsonFieldReader::read(Event& v) {
       }
     }
     const std::string call = b["call"].get<std::string>();
+    if (b.contains("component") && !b["component"].is_string()) fail("\"component\" must be a component kind");
     const std::string component = b.value("component", "");
     const std::string where = label();
     Builder* builder = &builder_;
@@ -334,25 +353,26 @@ SceneObject& Builder::build_template(const std::string& name, SceneObject* paren
   if (!templates_ || !templates_->contains(name)) fail(where, "unknown template '" + name + "'");
   const json& body = (*templates_)[name];
   if (!body.is_object()) fail("template '" + name + "'", "a template must be an object entry");
-  json named = body;
-  if (!named.contains("name")) named["name"] = name;
+  const auto own_name = body.find("name");
+  if (own_name != body.end() && !own_name->is_string()) fail("template '" + name + "'", "\"name\" must be a text");
+  const std::string root_name = own_name != body.end() ? own_name->get<std::string>() : name;
   // The copy's own paths are looked up inside it: remember the root while its subtree is built.
+  // The body is read in place: a copy of the JSON would recurse as deep as the body nests.
   SceneObject* outer_root = instance_root_;
   const std::size_t first = built_.size();
-  if (named.contains("template")) {
-    instance_root_ = &build(named, parent, depth);
+  if (body.contains("template")) {
+    instance_root_ = &build(body, parent, depth);
+    instance_root_->set_name(root_name);
   } else {
-    built_.push_back(std::make_unique<SceneObject>(scene_, named["name"].get<std::string>()));
+    built_.push_back(std::make_unique<SceneObject>(scene_, root_name));
     instance_root_ = built_.back().get();
     if (parent) instance_root_->set_parent(parent, /*keep_world=*/false);
-    json rest = named;
-    rest.erase("name");
     // Build the body's contents on the root that already exists.
-    apply_common(*instance_root_, rest, "template '" + name + "'");
-    if (rest.contains("components")) add_components(*instance_root_, rest["components"], "template '" + name + "'");
-    if (rest.contains("children")) {
-      if (!rest["children"].is_array()) fail("template '" + name + "'", "\"children\" must be a list");
-      for (auto& child : rest["children"]) build(child, instance_root_, depth);
+    apply_common(*instance_root_, body, "template '" + name + "'");
+    if (body.contains("components")) add_components(*instance_root_, body["components"], "template '" + name + "'");
+    if (body.contains("children")) {
+      if (!body["children"].is_array()) fail("template '" + name + "'", "\"children\" must be a list");
+      for (auto& child : body["children"]) build(child, instance_root_, depth);
     }
   }
   SceneObject& root = *built_[first];
@@ -369,6 +389,8 @@ std::shared_ptr<const json> parse_scene(const std::string& text, const std::stri
       (void)again;
     } catch (const json::parse_error& e) {
       throw SceneError(file_name + ": syntax error at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const json::exception& e) {  // a number no double holds (1e400)
+      throw SceneError(file_name + ": " + e.what());
     }
     throw SceneError(file_name + ": syntax error");
   }
@@ -379,7 +401,8 @@ std::shared_ptr<const json> parse_scene(const std::string& text, const std::stri
     throw SceneError(file_name + ": \"templates\" must map names to objects");
   if (doc.contains("objects") && !doc["objects"].is_array())
     throw SceneError(file_name + ": \"objects\" must be a list");
-  return std::make_shared<const json>(doc.value("templates", json::object()));
+  // Moved, not copied: copying JSON recurses as deep as it nests.
+  return std::make_shared<const json>(doc.contains("templates") ? std::move(doc["templates"]) : json::object());
 }
 
 void hand_over(Scene& scene, std::vector<std::unique_ptr<SceneObject>>& built) {
@@ -394,13 +417,27 @@ void hand_over(Scene& scene, std::vector<std::unique_ptr<SceneObject>>& built) {
   for (auto* r : roots) scene.register_tree(*r);
 }
 
-}  // namespace
+// Refuses, before anything is built, a file whose trees nest too deep or that makes too many objects.
+void count_objects(const json& doc, const json& templates, const std::string& file_name) {
+  SceneCensus census(templates, file_name);
+  const auto limit = [&](std::uint64_t count, const std::string& what) {
+    if (count > kMaxSceneObjects)
+      throw SceneError(file_name + ": " + what + " more than " + std::to_string(kMaxSceneObjects) + " objects");
+  };
+  std::uint64_t total = 0;
+  if (doc.contains("objects"))
+    for (const json& entry : doc["objects"]) total = std::min(total + census.objects(entry), kMaxSceneObjects + 1);
+  limit(total, "the scene makes");
+  for (auto& [name, _] : templates.items()) limit(census.template_objects(name), "a copy of template '" + name + "' makes");
+}
 
-void load_scene_text(Scene& scene, const std::string& text, const std::string& file_name) {
+void load_parsed_scene(Scene& scene, const std::string& text, const std::string& file_name) {
   json doc;
   auto templates = parse_scene(text, file_name, doc);
+  count_objects(doc, *templates, file_name);
   Builder builder(scene, file_name, templates, /*strict=*/true);
-  for (auto& entry : doc.value("objects", json::array())) builder.build(entry, nullptr);
+  if (doc.contains("objects"))
+    for (auto& entry : doc["objects"]) builder.build(entry, nullptr);
   builder.resolve();
   // Check every template now, so a bad one fails the load rather than a later spawn.
   for (auto& [name, _] : templates->items()) {
@@ -410,6 +447,17 @@ void load_scene_text(Scene& scene, const std::string& text, const std::string& f
     check.resolve();
   }
   hand_over(scene, builder.built());
+}
+
+}  // namespace
+
+void load_scene_text(Scene& scene, const std::string& text, const std::string& file_name) {
+  try {
+    load_parsed_scene(scene, text, file_name);
+  } catch (const json::exception& e) {
+    // Every type is checked where it is read; this only keeps a missed one from ending the game.
+    throw SceneError(file_name + ": " + e.what());
+  }
 }
 
 void load_scene_file(Scene& scene, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/component_kind.h"
 #include "platform/scene.h"
@@ -12,7 +13,16 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 SceneObject::~SceneObject() { token_->alive = false; }
 
 std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
+  // Walked up iteratively: a path is built for error lines, and a hostile tree must not cost
+  // a stack frame per level.
+  std::vector<const std::string*> names;
+  for (const SceneObject* at = this; at; at = at->parent_) names.push_back(&at->name_);
+  std::string joined;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) joined += '/';
+    joined += **it;
+  }
+  return joined;
 }
 
 void SceneObject::set_active(bool active) {

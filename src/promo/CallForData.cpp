@@ -108,7 +108,7 @@ iron::Sequence CallForData::ConvertToSprite() {
   // Bounded by the links, which always count as many as the icons.
   return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::icon, &PromotionRecord::link,
                                   &PromotionRecord::IconImages,
-                                  promo::PictureOptions(0.5f, [this] { iron::set_shown(CPShort, true); }));
+                                  promo::PictureOptions(0.5f, [this] { iron::set_shown(CPShort, true); }).as_icons());
 }
 
 iron::Sequence CallForData::ConvertToSpriteBackImage() {

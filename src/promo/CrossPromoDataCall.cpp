@@ -115,7 +115,7 @@ iron::Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
                                   &PromotionRecord::IconImages, promo::PictureOptions(0.0f, [this] {
                                     iron::set_shown(CPShort, true);
                                     ProcessDataForIntersstitial();
-                                  }));
+                                  }).as_icons());
 }
 
 void CrossPromoDataCall::ProcessDataForIntersstitial() {

@@ -67,7 +67,8 @@ iron::Sequence JsonOffline::loadCrossPromotion() {
   return promo::download_pictures(runtime(), parsejson, &parseJSON1::icon, &parseJSON1::icon, &parseJSON1::sprite,
                                   promo::PictureOptions(
                                       0.0f, [this] { start_sequence(ShowIcon()); }, 0.5,
-                                      [this](std::size_t downloaded) { count = static_cast<int>(downloaded); }));
+                                      [this](std::size_t downloaded) { count = static_cast<int>(downloaded); })
+                                      .as_icons());
 }
 
 iron::Sequence JsonOffline::ShowIcon() {

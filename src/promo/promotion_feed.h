@@ -9,6 +9,7 @@
 
 #include "platform/class_wide.h"
 #include "platform/image/image_decoder.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/net/http_client.h"
 #include "platform/ref.h"
 #include "platform/runtime.h"
@@ -38,6 +39,15 @@ struct PictureOptions {
       : pivot(pivot), done(std::move(done)), pause(pause), progress(std::move(progress)) {}
 
   float pivot;  ///< on both axes
+  /// The box the pictures are shown within; bigger ones are scaled down to it. No picture is shown
+  /// larger than the reference screen.
+  iron::DecodeLimits limits{.max_width = 1280, .max_height = 720};
+
+  /// For icons, which the promotion button shows at no more than this box.
+  PictureOptions& as_icons() {
+    limits.max_width = limits.max_height = 256;
+    return *this;
+  }
   /// After the last picture, or at once for an empty list.
   std::function<void()> done;
   double pause;  ///< seconds of game time before each download
@@ -47,7 +57,8 @@ struct PictureOptions {
 
 /// Downloads `addresses` of `record` one after another, each into a picture appended to `target`,
 /// while the index is below the current count of `bound`. A download that fails or is no image
-/// gets the placeholder picture, so entry i of `target` always belongs to address i.
+/// gets the placeholder picture, so entry i of `target` always belongs to address i. Pictures are
+/// decoded on the picture decoder's worker, within its budget.
 template <class Record>
 iron::Sequence download_pictures(iron::Runtime& runtime, std::shared_ptr<Record> record,
                                  std::vector<std::string> Record::*addresses,
@@ -59,9 +70,10 @@ iron::Sequence download_pictures(iron::Runtime& runtime, std::shared_ptr<Record>
     const auto& from = (*record).*addresses;
     const auto request = iron::http(runtime).get(i < from.size() ? from[i] : std::string());
     while (!request->done()) co_await iron::wait_seconds(0);
+    const auto picture = iron::picture_decoder(runtime).decode(request->body(), options.limits);
+    while (!picture->done()) co_await iron::wait_seconds(0);
     auto& list = (*record).*target;
-    list.push_back(iron::whole_picture(iron::decode_image_or_placeholder(request->body()), options.pivot,
-                                       options.pivot));
+    list.push_back(iron::whole_picture(picture->texture(), options.pivot, options.pivot));
     if (options.progress) options.progress(list.size());
   }
   if (options.done) options.done();

@@ -143,6 +143,33 @@ TEST_F(PlayScreen, TheClockWaitsForContinueEvenAfterATimeout) {
   EXPECT_LT(game::level_setting::missiontime, 120.0f);
 }
 
+TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
+  struct Case {
+    const char* screen;
+    bool win;  // else the hero falls
+    std::vector<std::pair<const char*, const char*>> texts;  // object, words it shows
+  } cases[] = {
+      {"failed", false, {{"canvas_failed/Title", "MISSION FAILED"},
+                         {"canvas_failed/Score_label", "Kill score, all missions"}}},
+      {"complete", true, {{"canvas_MC/Score_label", "Points won this mission"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    start(1);
+    player->tap("Continue");
+    if (c.win)
+      kill(1, 3);
+    else
+      player->command("damage Hero1 1000");
+    player->run(5);
+    for (const auto& [name, words] : c.texts) {
+      const std::string path = std::string("Canvas/") + name;
+      EXPECT_TRUE(player->drawn(path)) << path;
+      EXPECT_NE(player->command("show " + path).find(std::string("text=\"") + words + "\""), std::string::npos);
+    }
+  }
+}
+
 TEST_F(PlayScreen, TheSettingsButtonOpensASmallSettingsPanel) {
   start(1);
   player->tap("Continue");
@@ -176,6 +203,7 @@ TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClo
   // As resume brings an interstitial up (the play scene alone has no ad manager to ask).
   kit::AdNetworks::of(runtime).put_up_full_screen("second.interstitial", {}, {});
   ASSERT_TRUE(player.drawn("ad_close"));
+  EXPECT_EQ(player.error_of("tap pause"), "cannot tap pause: covered by ad_backdrop");
   const float clock = game::level_setting::missiontime;
   const double game_time = runtime.clock().game_time();
   player.run(4);

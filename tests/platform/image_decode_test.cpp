@@ -2,6 +2,8 @@
 // come out as "no picture" instead of a crash or a huge allocation.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <random>
 
 #include "feed_server.h"
@@ -9,11 +11,16 @@
 
 namespace {
 
-// A PNG whose header claims `width` × `height` (stb reads the header without checking its CRC).
+void put_be32(std::string& bytes, std::size_t at, std::uint32_t v) {
+  for (std::size_t b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(v >> (24 - 8 * b));
+}
+
+// A PNG whose header claims `width` × `height`, with the header's checksum made to match.
 std::string png_claiming(std::uint32_t width, std::uint32_t height) {
   std::string png = feed_server::make_png(2, 2, 0x000000);
-  for (auto [at, v] : {std::pair{16, width}, std::pair{20, height}})
-    for (int b = 0; b < 4; ++b) png[static_cast<std::size_t>(at + b)] = static_cast<char>(v >> (24 - 8 * b));
+  put_be32(png, 16, width);
+  put_be32(png, 20, height);
+  put_be32(png, 29, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
   return png;
 }
 
@@ -49,7 +56,9 @@ TEST(ImageDecoder, RefusesWhatIsNoPictureOrTooBig) {
   // The image data chunk: its length field starts 4 bytes before its name.
   const std::size_t idat = png.find("IDAT") - 4;
   std::string empty_chunk = png;
-  empty_chunk.insert(idat, std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+  std::string empty_idat("\0\0\0\0IDAT\0\0\0\0", 12);
+  put_be32(empty_idat, 8, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>("IDAT"), 4)));
+  empty_chunk.insert(idat, empty_idat);
   std::string long_chunk = png;
   long_chunk.replace(idat, 4, "\x7f\xff\xff\xf0");
   struct Case {
@@ -66,17 +75,17 @@ TEST(ImageDecoder, RefusesWhatIsNoPictureOrTooBig) {
       {"a header claiming 1 x 4 billion", png_claiming(1, 0xFFFFFFFF), iron::kMaxImagePixels},
       {"a real picture over a lower limit", png, 255},
       {"a chunk claiming 2 GiB", long_chunk, iron::kMaxImagePixels},
-      {"an empty image data chunk", empty_chunk, iron::kMaxImagePixels},
       {"a gif", "GIF89a\x01\x00\x01\x00\x00\x00\x00;", iron::kMaxImagePixels},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(iron::decode_image(c.bytes, c.max_pixels));
+    EXPECT_FALSE(iron::decode_image(c.bytes, {.max_pixels = c.max_pixels}));
     if (c.max_pixels == iron::kMaxImagePixels) {
       EXPECT_EQ(iron::decode_image_or_placeholder(c.bytes), iron::placeholder_texture());
     }
   }
-  EXPECT_TRUE(iron::decode_image(png, 256)) << "exactly at the limit";
+  EXPECT_TRUE(iron::decode_image(png, {.max_pixels = 256})) << "exactly at the limit";
+  EXPECT_TRUE(iron::decode_image(empty_chunk)) << "an empty image data chunk is allowed";
 }
 
 TEST(ImageDecoder, DamagedFilesDecodeToSomethingConsistentOrNothing) {

@@ -9,6 +9,7 @@
 #include "feed_server.h"
 #include "platform/net/curl_http_client.h"
 #include "support/run_game.h"
+#include "support/stalled_server.h"
 #include "support/test_game.h"
 
 namespace {
@@ -65,6 +66,34 @@ TEST(HttpClient, FinishedRequestsCarryTheBodyOrAnErrorText) {
   }
   EXPECT_EQ(client.in_flight(), 0u);
   EXPECT_EQ(server.hits("/ok"), 1);
+}
+
+TEST(HttpClient, AServerThatNeverAnswersEndsInAnErrorByTheStallTimeOrTheDeadline) {
+  testing_support::StalledServer stalled;
+  struct Case {
+    const char* name;
+    iron::CurlClientOptions options;
+    std::string error;  // its start
+  };
+  const auto timeouts = [](int stall_ms, int deadline_ms) {
+    iron::CurlClientOptions options;
+    options.stall_timeout = std::chrono::milliseconds(stall_ms);
+    options.deadline = std::chrono::milliseconds(deadline_ms);
+    return options;
+  };
+  const Case cases[] = {
+      {"stall", timeouts(1000, 30'000), "Operation too slow"},
+      {"deadline", timeouts(30'000, 500), "Operation timed out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    iron::CurlHttpClient client(c.options);
+    const auto request = client.get("http://" + stalled.host() + "/games/getjson");
+    ASSERT_TRUE(finish(client, *request));
+    EXPECT_EQ(request->status(), 0);
+    EXPECT_EQ(request->error().rfind(c.error, 0), 0u) << request->error();
+    EXPECT_EQ(client.in_flight(), 0u);
+  }
 }
 
 TEST(HttpClient, DroppingTheLastHandleCancelsTheRequest) {

@@ -113,9 +113,36 @@ TEST(SceneLoader, TemplateSetReachesTheCopysChildrenByPath) {
 
 struct BadScene {
   const char* what;
-  const char* text;
+  std::string text;
   const char* expected;  // must appear in the message
 };
+
+// A scene of one chain of objects `depth` deep, named L1/L2/…
+std::string chain_scene(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 1; i <= depth; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+  for (int i = 1; i <= depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+// A template of `copies` copies of the template one level down, `levels` deep: copies^levels objects.
+std::string multiplying_templates(int copies, int levels) {
+  std::string text = R"({"templates": {"T0": {}, )";
+  for (int level = 1; level <= levels; ++level) {
+    text += "\"T" + std::to_string(level) + R"(": {"children": [)";
+    for (int c = 0; c < copies; ++c) text += std::string(c ? ", " : "") + R"({"template": "T)" + std::to_string(level - 1) + "\"}";
+    text += "]}";
+    text += level < levels ? ", " : "";
+  }
+  return text + R"(}, "objects": [{"name": "Boom", "template": "T)" + std::to_string(levels) + "\"}]}";
+}
+
+TEST(SceneLoader, TreesUpToTheDepthLimitLoad) {
+  TestGame game({{"Deep", chain_scene(256)}});
+  std::string path = "L1";
+  for (int i = 2; i <= 256; ++i) path += "/L" + std::to_string(i);
+  EXPECT_EQ(game.object(path).name(), "L256");
+}
 
 class SceneLoaderErrors : public testing::TestWithParam<BadScene> {};
 
@@ -177,7 +204,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "object 'A': Badge.Text: field 'txt': component Text has no such field"},
         BadScene{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
         BadScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
-                 "object 'A': field 'position': expected [x, y, z]"}),
+                 "object 'A': field 'position': expected [x, y, z]"},
+        // Hostile files: each is a scene error, never a crash, a hang or an exhausted machine.
+        BadScene{"binding component not a text",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Ping", "component": 5}]}]}]})",
+                 "object 'A': Button: field 'onClick'[0]: \"component\" must be a component kind"},
+        BadScene{"template name not a text", R"({"templates": {"T": {"name": 7}}, "objects": []})",
+                 "template 'T': \"name\" must be a text"},
+        BadScene{"number beyond any double",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "amount": 1e400}]}]})", "number overflow"},
+        BadScene{"number beyond a float",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "amount": -1e300}]}]})",
+                 "object 'A': Probe: field 'amount': number out of range"},
+        BadScene{"position beyond a float", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+                 "object 'A': field 'position': number out of range"},
+        BadScene{"integer beyond 64 bits signed",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 18446744073709551615}]}]})",
+                 "field 'number': integer out of range"},
+        BadScene{"binding argument beyond 32 bits",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Add", "arg": 4294967297}]}]}]})",
+                 "object 'A': Button: field 'onClick'[0]: \"arg\" out of range"},
+        BadScene{"children 2000 deep", chain_scene(2000), "object 'L1/L2/L3/"},
+        BadScene{"children 257 deep", chain_scene(257), "children nest deeper than 256 levels"},
+        BadScene{"a template 257 deep under an object",
+                 R"({"templates": {"Deep": )" + chain_scene(256).substr(13, chain_scene(256).size() - 15) +
+                     R"(}, "objects": [{"name": "Top", "children": [{"name": "Holder", "template": "Deep"}]}]})",
+                 "children nest deeper than 256 levels"},
+        BadScene{"templates that multiply into millions", multiplying_templates(4, 12), "more than 100000 objects"}),
     [](const testing::TestParamInfo<BadScene>& info) {
       std::string name = info.param.what;
       for (char& c : name)

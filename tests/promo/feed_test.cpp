@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "promo/JsonScrollHandler.h"
 #include "promo_game.h"
+#include "support/stalled_server.h"
 
 using feed_server::Game;
 using game::CallForData;
@@ -147,17 +148,20 @@ TEST_F(Feed, LeavesOutOnlyExactMatchesOfTheOwnPackage) {
 TEST_F(Feed, AFailedFetchDeactivatesThePanelsAndKeepsNothing) {
   struct Case {
     const char* name;
-    int status;           // of the feed, 0: nothing listens
+    int status;           // of the feed, 0: nothing listens, -1: a server that never answers
     std::string logged;   // the log line, or its start
   };
   const Case cases[] = {{"not found", 404, "ERROR: 404 Not Found"},
                         {"server error", 500, "ERROR: 500 Internal Server Error"},
-                        {"connection refused", 0, "ERROR: "}};
+                        {"connection refused", 0, "ERROR: "},
+                        {"stalled", -1, "ERROR: Operation too slow"}};
+  testing_support::StalledServer stalled;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    serve_feed(feed(nlohmann::json::array({entry(games[1], server.base_url())})), c.status ? c.status : 200);
-    iron::RuntimeConfig config = promo_test::config_for(server);
-    if (!c.status) config.settings.emplace_back("feed_host", "127.0.0.1:1");
+    serve_feed(feed(nlohmann::json::array({entry(games[1], server.base_url())})), c.status > 0 ? c.status : 200);
+    iron::RuntimeConfig config = promo_test::config_for(server, {{"net_stall_timeout_s", "1"}});
+    if (c.status == 0) config.settings.emplace_back("feed_host", "127.0.0.1:1");
+    if (c.status < 0) config.settings.emplace_back("feed_host", stalled.host());
     TestGame game({{"PromoMenu", promo_test::menu_scene()}}, config);
     game.object("Menu/CPShort").set_active(true);
     game.object("Menu/CrossPromotionScroller").set_active(true);
@@ -276,6 +280,69 @@ TEST_F(Feed, PicturesThatCannotBeHadGetThePlaceholderInTheirPlace) {
   EXPECT_TRUE(is_placeholder(record->InterStitialImage[2])) << "only http and https addresses are fetched";
   EXPECT_TRUE(CallForData::InterstitialAdsCP);
   EXPECT_TRUE(game.object("Menu/CPShort").active_self());
+}
+
+TEST_F(Feed, EightGamesOfBigPicturesStayWithinThePictureBudget) {
+  // Each entry points at the same small file of a big picture, three times.
+  server.set("/big.png", {200, "image/png", feed_server::make_png(2048, 2048, 0x6a2c91)});
+  const std::string big = server.base_url() + "/big.png";
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < 8; ++i) {
+    Game g{"com.example.big" + std::to_string(i), "Big " + std::to_string(i), 0x6a2c91};
+    nlohmann::json e = entry(g, server.base_url());
+    e["icon"] = e["image"] = e["fullimage"] = big;
+    list.push_back(e);
+  }
+  serve_feed(feed(list));
+
+  TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
+  promo_test::settle(game);
+
+  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  ASSERT_TRUE(record);
+  ASSERT_EQ(record->InterStitialImage.size(), 8u);
+  const iron::PictureDecoder& pictures = iron::picture_decoder(game.runtime());
+  EXPECT_LE(pictures.bytes_in_use(), iron::kDefaultPictureBudget);
+  // Shown at the size of the screen and of the icon button, all of them fit.
+  for (std::size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE("game " + std::to_string(i));
+    EXPECT_EQ(record->IconImages[i]->width, 256.0f);
+    EXPECT_EQ(record->BackImages[i]->height, 720.0f);
+    EXPECT_EQ(record->InterStitialImage[i]->width, 720.0f);
+    EXPECT_TRUE(promo_test::near_colour(promo_test::colour_of(record->InterStitialImage[i]), 0x6a2c91));
+  }
+}
+
+TEST_F(Feed, PicturesPastTheBudgetGetThePlaceholderAndOneLogLine) {
+  server.set("/big.png", {200, "image/png", feed_server::make_png(1024, 1024, 0x6a2c91)});
+  const std::string big = server.base_url() + "/big.png";
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < 3; ++i) {
+    nlohmann::json e = entry(games[static_cast<std::size_t>(i + 1)], server.base_url());
+    e["icon"] = e["image"] = e["fullimage"] = big;
+    list.push_back(e);
+  }
+  serve_feed(feed(list));
+  // Icons take 256 KB each, the six other pictures (720 × 720) 2 MB each: in whatever order they
+  // arrive, 5 MB hold the three icons and two of the others.
+  TestGame game({{"PromoMenu", promo_test::menu_scene()}},
+                promo_test::config_for(server, {{"picture_budget_mb", "5"}}));
+  promo_test::settle(game);
+
+  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  ASSERT_TRUE(record);
+  const auto placeholder = iron::placeholder_texture();
+  for (const auto& icon : record->IconImages) EXPECT_NE(icon->texture, placeholder);
+  int shown = 0, placeholders = 0;
+  for (const auto* pictures : {&record->BackImages, &record->InterStitialImage})
+    for (const auto& p : *pictures) (p->texture == placeholder ? placeholders : shown) += 1;
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(placeholders, 4);
+  EXPECT_LE(iron::picture_decoder(game.runtime()).bytes_in_use(), std::size_t{5} << 20);
+  std::size_t budget_lines = 0;
+  for (const auto& e : game.device().entries())
+    budget_lines += e.text == "pictures: over the 5 MB picture budget; further pictures show the placeholder";
+  EXPECT_EQ(budget_lines, 1u);
 }
 
 TEST_F(Feed, OneSuccessfulFetchServesTheRestOfTheRunAndAFailureIsRetriedByTheNextScreen) {

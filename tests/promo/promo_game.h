@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "feed_server.h"
+#include "platform/image/picture_decoder.h"
 #include "platform/net/http_client.h"
 #include "platform/ui/widgets.h"
 #include "promo/CallForData.h"
@@ -47,10 +48,15 @@ inline bool pump_until(testing_support::TestGame& game, const std::function<bool
   return true;
 }
 
+/// No transfer under way and no downloaded picture still decoding.
+inline bool network_idle(testing_support::TestGame& game) {
+  return iron::http(game.runtime()).in_flight() == 0 && iron::picture_decoder(game.runtime()).pending() == 0;
+}
+
 /// One frame, then frames of no game time until no transfer is left.
 inline void settle(testing_support::TestGame& game) {
   game.runtime().run_frame(0.0);
-  ASSERT_TRUE(pump_until(game, [&] { return iron::http(game.runtime()).in_flight() == 0; })) << "network still busy";
+  ASSERT_TRUE(pump_until(game, [&] { return network_idle(game); })) << "network still busy";
 }
 
 /// Frames of 1/60 s covering `seconds` of game time, each followed by frames of no game time
@@ -58,7 +64,7 @@ inline void settle(testing_support::TestGame& game) {
 inline void play(testing_support::TestGame& game, double seconds) {
   for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
     game.frames(1);
-    ASSERT_TRUE(pump_until(game, [&] { return iron::http(game.runtime()).in_flight() == 0; })) << "network still busy";
+    ASSERT_TRUE(pump_until(game, [&] { return network_idle(game); })) << "network still busy";
   }
 }
 

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include <stb/stb_image.h>
-
+#include "platform/image/image_decoder.h"
 #include "support/run_game.h"
 
 using testing_support::GameRun;
@@ -58,19 +57,16 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   // The wall in the main pass and the UI every frame; the shadow map is drawn every other frame.
   EXPECT_EQ(draw_calls, (std::set<int>{2, 3}));
 
-  int w = 0, h = 0, channels = 0;
-  const std::string png = testing_support::read_file(shot);
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()),
-                                                &w, &h, &channels, 3);
-  ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+  const auto picture = iron::decode_image(testing_support::read_file(shot));
+  ASSERT_NE(picture, nullptr) << "no PNG at " << shot;
+  const int w = picture->width;
   EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
-  auto at = [&](int x, int y) { return pixels + (std::size_t(y) * w + x) * 3; };
-  const unsigned char* centre = at(w / 2, h / 2);
+  EXPECT_EQ(picture->height, 720);
+  auto at = [&](int x, int y) { return picture->rgba.data() + (std::size_t(y) * w + x) * 4; };
+  const unsigned char* centre = at(w / 2, picture->height / 2);
   EXPECT_GT(centre[1], 2 * centre[0]) << "the green wall fills the middle";
   const unsigned char* button = at(100, 50);
   EXPECT_GT(button[0], 2 * button[1]) << "the red button sits at the top left";
-  stbi_image_free(pixels);
 }
 
 TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsItsLine) {

@@ -73,11 +73,11 @@ iron::SceneObject& panel(iron::SceneObject& screen, const char* name) {
 /// A dark screen-filling panel: the title, a countdown and a close mark in the top right corner.
 void full_screen_look(iron::SceneObject& full, AdPanel& panel) {
   iron::Scene& scene = full.scene();
-  // The panel itself is the tap target, unseen, so it doesn't look like a button; a backdrop
-  // child darkens the screen.
+  // The panel itself is the tap target, unseen, so it doesn't look like a button; a child
+  // darkens the screen (and is what a player sees covering the game).
   ui_rect(full, "fill", 0, 0, 0, 0).opacity = 0;
-  full.get<iron::Text>()->set_enabled(false);  // the title shows the placement
-  iron::SceneObject& backdrop = scene.create("backdrop", &full);
+  full.get<iron::Text>()->set_enabled(false);  // it keeps the placement for tools, unseen
+  iron::SceneObject& backdrop = scene.create("ad_backdrop", &full);
   auto& back = ui_rect(backdrop, "fill", 0, 0, 0, 0);
   back.colour = {0.07f, 0.07f, 0.1f};
   back.opacity = 0.96f;

@@ -1,4 +1,5 @@
-// Turning downloaded bytes into textures.
+// Turning downloaded bytes into textures. The bytes come from anywhere on the network, so every
+// decode is bounded in memory and time whatever the file claims.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +10,21 @@
 
 namespace iron {
 
-/// Images with more pixels than this are refused before they are decoded: 16 million pixels
-/// (64 MiB as RGBA) is far beyond any picture a menu shows, and a few bytes of header can claim it.
+/// Images with more pixels than this are refused before they are decoded: 16 million pixels is far
+/// beyond any picture a menu shows, and a few bytes of header can claim it.
 inline constexpr std::size_t kMaxImagePixels = std::size_t{4096} * 4096;
 
-/// Decodes a PNG or JPEG into an RGBA texture; nullptr when the bytes are no such image or it
-/// has more than `max_pixels` pixels.
-std::shared_ptr<const Texture> decode_image(std::string_view bytes, std::size_t max_pixels = kMaxImagePixels);
+struct DecodeLimits {
+  std::size_t max_pixels = kMaxImagePixels;
+  /// The texture is scaled down, keeping its proportions, to fit this box: the size it is shown at.
+  int max_width = 4096;
+  int max_height = 4096;
+};
+
+/// Decodes a PNG or JPEG into an RGBA texture; nullptr when the bytes are no such image, it has
+/// more than `max_pixels` pixels, more compressed data than its pixels can need, or (a progressive
+/// JPEG) more scans than any encoder writes.
+std::shared_ptr<Texture> decode_image(std::string_view bytes, const DecodeLimits& limits = {});
 
 /// The small checked texture that stands in for an image that could not be downloaded or
 /// decoded; one shared instance.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -64,6 +65,11 @@ struct CurlHttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.deadline.count()));
+    // Less than a byte a second over the stall time counts as no byte at all.
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(options.stall_timeout.count() / 1000)));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "ironpolis");
@@ -155,10 +161,29 @@ void CurlHttpClient::pump() {
 
 std::size_t CurlHttpClient::in_flight() const { return impl_->transfers.size(); }
 
+namespace {
+// A timeout setting in seconds (up to a day); a bad value is logged and the default kept.
+void read_timeout(Runtime& runtime, const char* key, std::chrono::milliseconds& timeout) {
+  const std::string text = runtime.setting(key);
+  if (text.empty()) return;
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0 && seconds <= 86'400)) {
+    runtime.log(std::string("network: ignoring the ") + key + " setting " + text + "; using " +
+                std::to_string(timeout.count() / 1000) + " s");
+    return;
+  }
+  timeout = std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+}  // namespace
+
 HttpClient& http(Runtime& runtime) {
   if (auto* client = runtime.service<HttpClient>()) return *client;
   CurlClientOptions options;
   options.extra_ca_file = runtime.setting("ca_file");
+  read_timeout(runtime, "net_connect_timeout_s", options.connect_timeout);
+  read_timeout(runtime, "net_stall_timeout_s", options.stall_timeout);
+  read_timeout(runtime, "net_deadline_s", options.deadline);
   auto& client = static_cast<HttpClient&>(runtime.add_service(std::make_unique<CurlHttpClient>(options)));
   const std::string forced = runtime.setting("internet");
   if (forced == "on" || forced == "off") client.force_reachability(forced == "on");

@@ -57,7 +57,8 @@ std::string http_status_error(int status);
 bool system_has_network();
 
 /// The runtime's client. Made on first use from the settings: "ca_file" names an extra trusted
-/// CA file, "internet" ("on" or "off") forces the reachability.
+/// CA file, "internet" ("on" or "off") forces the reachability, "net_connect_timeout_s",
+/// "net_stall_timeout_s" and "net_deadline_s" bound every transfer (10, 15 and 60 s by default).
 HttpClient& http(Runtime& runtime);
 
 }  // namespace iron

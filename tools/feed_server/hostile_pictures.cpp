@@ -1,0 +1,115 @@
+#include "hostile_pictures.h"
+
+#include <zlib.h>
+
+#include <cstdio>  // jpeglib.h needs FILE declared
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace feed_server {
+
+namespace {
+
+void put_be32(std::string& bytes, std::uint32_t v) {
+  for (int b = 3; b >= 0; --b) bytes += static_cast<char>(v >> (8 * b));
+}
+
+std::string png_chunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  put_be32(chunk, static_cast<std::uint32_t>(data.size()));
+  chunk += type + data;
+  const std::string crc_input = type + data;
+  put_be32(chunk, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(crc_input.data()),
+                                                      static_cast<uInt>(crc_input.size()))));
+  return chunk;
+}
+
+// A PNG of 1 × 1 grey pixel with `data` as its compressed image data.
+std::string grey_pixel_png(const std::string& data) {
+  std::string ihdr;
+  put_be32(ihdr, 1);
+  put_be32(ihdr, 1);
+  ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, not interlaced
+  return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + png_chunk("IDAT", data) + png_chunk("IEND", "");
+}
+
+}  // namespace
+
+// A valid PNG of 1 × 1 grey pixel whose image data inflates to `inflated` bytes: one compressed
+// block of zeros, repeated (each block stands alone after a full flush), then the end.
+std::string make_png_bomb(std::uint64_t inflated) {
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::string zeros(kBlock, '\0');
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string block(deflateBound(&z, kBlock), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = kBlock;
+  z.next_out = reinterpret_cast<Bytef*>(block.data());
+  z.avail_out = static_cast<uInt>(block.size());
+  deflate(&z, Z_FULL_FLUSH);
+  block.resize(block.size() - z.avail_out);
+  const std::string header = block.substr(0, 2);  // the zlib header comes once
+  const std::string body = block.substr(2);
+  deflateEnd(&z);
+
+  std::string data = header;
+  uLong adler = adler32(0, nullptr, 0);
+  const uLong block_adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.data()), kBlock);
+  for (std::uint64_t done = 0; done < inflated; done += kBlock) {
+    data += body;
+    adler = adler32_combine(adler, block_adler, kBlock);
+  }
+  data += std::string("\x03\x00", 2);  // an empty final block
+  put_be32(data, static_cast<std::uint32_t>(adler));
+  return grey_pixel_png(data);
+}
+
+// The same picture as it should be: a filter byte and one pixel.
+std::string make_grey_pixel_png() {
+  const Bytef raw[2] = {0, 0x80};
+  std::string data(compressBound(2), '\0');
+  uLongf size = data.size();
+  compress(reinterpret_cast<Bytef*>(data.data()), &size, raw, 2);
+  data.resize(size);
+  return grey_pixel_png(data);
+}
+
+// A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.
+std::string make_progressive_jpeg(int width, int height, int extra_scans) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string jpeg(reinterpret_cast<char*>(out), size);
+  std::free(out);
+  jpeg_destroy_compress(&info);
+
+  // Before the end marker: scans of the luminance's AC coefficients, each an empty scan header.
+  const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+  std::string tail;
+  for (int i = 0; i < extra_scans; ++i) tail += scan;
+  jpeg.insert(jpeg.size() - 2, tail);
+  return jpeg;
+}
+
+}  // namespace feed_server

@@ -1,0 +1,17 @@
+// Pictures made to hurt a decoder, for the tests and benchmarks of the game's picture limits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace feed_server {
+
+/// A valid PNG of one grey pixel whose image data inflates to `inflated` bytes (a few megabytes of
+/// file for gigabytes of data).
+std::string make_png_bomb(std::uint64_t inflated);
+/// The same picture without the extra data.
+std::string make_grey_pixel_png();
+/// A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.
+std::string make_progressive_jpeg(int width, int height, int extra_scans);
+
+}  // namespace feed_server
