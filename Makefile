@@ -6,6 +6,10 @@
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
+# The test build uses Ninja and ccache when they are installed (scripts/install-deps adds both);
+# a build folder keeps the generator it was first configured with.
+NINJA = $(if $(wildcard $(TEST_DIR)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
+CCACHE = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 PACKAGE_DIR := build/package
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
@@ -21,7 +25,7 @@ run: deps
 	$(RUN_DIR)/ironpolis
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) $(NINJA) $(CCACHE) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)

@@ -6,14 +6,13 @@
 
 #include <cstdlib>
 
-#include "platform/device.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
@@ -26,27 +25,24 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     return;
   }
   iron::Renderer renderer;
-  auto store = std::make_unique<iron::MemorySettingsStore>();
-  store->set_int("CurrentLevel", 20);  // the mission with the most enemies
-  iron::Runtime runtime({}, std::move(store), std::make_unique<iron::RecordingDevice>());
-  runtime.load_scene_now("MainScene");
-  runtime.run_frame(1.0 / 60);
-  if (auto* o = runtime.scene().find("Continue"))
+  auto runtime = testing_support::start_shipped_scene(20);  // the mission with the most enemies
+  runtime->run_frame(1.0 / 60);
+  if (auto* o = runtime->scene().find("Continue"))
     if (auto* b = o->get<iron::Button>()) b->press();
   // Argument 0 draws without the shadow pass, to show what the shadows cost.
-  for (auto& o : runtime.scene().objects())
+  for (auto& o : runtime->scene().objects())
     if (auto* env = o->get<iron::Environment>()) env->shadows = state.range(0) != 0;
   iron::UiInput input;
   // A second of play first: the driver compiles its shader variants on first use, and the mission
   // sends its enemies in.
   for (int i = 0; i < 60; ++i) {
-    runtime.run_frame(1.0 / 60);
-    renderer.draw(runtime.scene(), input, window->width(), window->height());
+    runtime->run_frame(1.0 / 60);
+    renderer.draw(runtime->scene(), input, window->width(), window->height());
   }
   renderer.finish();
   for (auto _ : state) {
-    runtime.run_frame(1.0 / 60);
-    renderer.draw(runtime.scene(), input, window->width(), window->height());
+    runtime->run_frame(1.0 / 60);
+    renderer.draw(runtime->scene(), input, window->width(), window->height());
     renderer.finish();
   }
   state.counters["draw_calls"] = renderer.draw_calls();

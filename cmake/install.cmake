@@ -8,7 +8,7 @@ set(IRONPOLIS_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/ironpolis)
 
 file(RELATIVE_PATH IRONPOLIS_DATA_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/ironpolis)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/asset_folder.cpp TARGET_DIRECTORY ironpolis_core
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/asset_folder.cpp TARGET_DIRECTORY iron_platform
                             PROPERTIES COMPILE_DEFINITIONS IRONPOLIS_DATA_FROM_BINARY="${IRONPOLIS_DATA_FROM_BINARY}")
 
 # The build tree's binaries (the game, the tests, the benchmarks) read the source tree's assets.

@@ -1,24 +1,13 @@
 #include "app/headless_runner.h"
 
-#include <fstream>
-#include <iostream>
-
-#include "app/console_device.h"
 #include "app/script_console.h"
+#include "app/session.h"
 #include "platform/log_text.h"
-#include "platform/runtime.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 #include "platform/terminal/line_editor.h"
 
 namespace app {
-
-namespace {
-int fail(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
-  return 1;
-}
-}  // namespace
 
 iron::RuntimeConfig runtime_config(const HeadlessOptions& options, std::ostream& err) {
   iron::RuntimeConfig config;
@@ -37,26 +26,9 @@ iron::RuntimeConfig runtime_config(const HeadlessOptions& options, std::ostream&
 }
 
 int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-  const auto store_path = options.store.value_or(iron::default_store_path());
-  const iron::RuntimeConfig config = runtime_config(options, err);
-
-  std::ifstream file;
-  std::istream* script = &std::cin;
-  if (options.script != "-") {
-    file.open(options.script);
-    if (!file) return fail(err, 0, "cannot read script " + options.script);
-    script = &file;
-  }
-
-  try {
-    iron::Runtime runtime(config, iron::FileSettingsStore::open(store_path, err), std::make_unique<ConsoleDevice>(out));
-    ScriptConsole console(runtime, out, options.fps);
-    runtime.load_scene_now(options.scene.value_or(runtime.build_order().front()));
-    out.flush();
-    return options.interactive ? run_prompt(console, out, err) : run_script(console, *script, out, err);
-  } catch (const iron::SceneError& e) {
-    return fail(err, 0, e.what());
-  }
+  return run_session(options, SessionKind{}, out, err, [&](iron::Runtime&, ScriptConsole& console, std::istream& script) {
+    return options.interactive ? run_prompt(console, out, err) : run_script(console, script, out, err);
+  });
 }
 
 int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
@@ -83,9 +55,9 @@ int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, 
     try {
       console.execute(line);
     } catch (const CommandError& e) {
-      return fail(err, number, e.what());
+      return report_failure(err, number, e.what());
     } catch (const iron::SceneError& e) {
-      return fail(err, number, e.what());
+      return report_failure(err, number, e.what());
     }
     out.flush();
   }

@@ -112,12 +112,7 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
 bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
 
 void ScriptConsole::run_frames(long count) {
-  for (long i = 0; i < count && !finished(); ++i) {
-    if (window_)
-      window_->run_frame(frame_seconds_);
-    else
-      runtime_.run_frame(frame_seconds_);
-  }
+  for (long i = 0; i < count && !finished(); ++i) runtime_.run_frame(frame_seconds_);
 }
 
 iron::SceneObject& ScriptConsole::find_active(const std::string& name) const {
@@ -407,10 +402,7 @@ void ScriptConsole::net(const Args& a) {
   while ((client.in_flight() > 0 || pictures.pending() > 0) && !finished()) {
     if (std::chrono::steady_clock::now() > give_up) throw CommandError("the network is still busy after 10 s");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (window_)
-      window_->run_frame(0.0);
-    else
-      runtime_.run_frame(0.0);
+    runtime_.run_frame(0.0);
   }
 }
 

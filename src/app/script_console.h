@@ -24,13 +24,11 @@ class CommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The window the console runs in, when there is one: it runs each frame with its input and
-/// drawing, and serves the commands that need a picture.
+/// The window the console runs in, when there is one (it presents every frame the runtime runs):
+/// it serves the commands that need a picture.
 class ConsoleWindow {
  public:
   virtual ~ConsoleWindow() = default;
-  /// One frame of `seconds` of real time: input, update, drawing, presenting.
-  virtual void run_frame(double seconds) = 0;
   /// Writes the current frame as a PNG file; throws CommandError when it can't.
   virtual void screenshot(const std::string& file) = 0;
   /// Mean wall-clock milliseconds per frame (update and draw, GPU finished) over the last second.

@@ -2,20 +2,16 @@
 
 #include <chrono>
 #include <deque>
-#include <fstream>
-#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "app/console_device.h"
 #include "app/script_console.h"
+#include "app/session.h"
 #include "platform/audio/audio_service.h"
-#include "platform/log_text.h"
 #include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
-#include "platform/scene_loader.h"
-#include "platform/settings_store.h"
 #include "platform/ui/ui_input.h"
 #include "platform/window/window.h"
 
@@ -25,21 +21,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The frame loop around a runtime: input from the window, the update, drawing and presenting.
-class WindowGame final : public ConsoleWindow {
+/// The window's side of every frame: the player's input before it, drawing and presenting after.
+class WindowGame final : public ConsoleWindow, public iron::Presenter {
  public:
   WindowGame(iron::Runtime& runtime, iron::Window& window, iron::Renderer& renderer)
       : runtime_(runtime), window_(window), renderer_(renderer), keys_(runtime.config().settings) {
     runtime_.scene_loaded().connect(token_, [this](const std::string&) { input_.release_all(); });
+    runtime_.set_presenter(this);  // the runtime goes first: run_session ends it before this
+  }
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  void read_input() override {
+    frame_start_ = Clock::now();
+    const iron::UiScreen screen = ui_screen();
+    for (const auto& e : window_.poll())
+      if (!input_.apply(runtime_.scene(), keys_, screen, e) && e.kind == iron::InputEvent::Kind::kQuit)
+        runtime_.quit();
   }
 
-  void run_frame(double seconds) override {
-    const auto start = Clock::now();
-    handle_input();
-    runtime_.run_frame(seconds);
+  void draw_and_present() override {
     draw();
     renderer_.finish();
-    remember(start, Clock::now());
+    remember(frame_start_, Clock::now());
     window_.present();
   }
 
@@ -73,36 +77,27 @@ class WindowGame final : public ConsoleWindow {
     while (frames_.size() > 1 && end - frames_.front().end > std::chrono::seconds(1)) frames_.pop_front();
   }
 
-  void handle_input() {
-    const iron::UiScreen screen = ui_screen();
-    for (const auto& e : window_.poll())
-      if (!input_.apply(runtime_.scene(), keys_, screen, e) && e.kind == iron::InputEvent::Kind::kQuit)
-        runtime_.quit();
-  }
-
   iron::Runtime& runtime_;
   iron::Window& window_;
   iron::Renderer& renderer_;
   iron::KeyBindings keys_;
   iron::UiInput input_;
   std::deque<FrameTime> frames_;
+  Clock::time_point frame_start_ = Clock::now();
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
 
-int fail(std::ostream& err, long line, const std::string& message) {
-  err << "error: " << line << ": " << iron::escape_line(message) << '\n';
-  return 1;
-}
-
 /// Plays in real time until the game quits (closing the window quits it).
-void play(WindowGame& game, const iron::Runtime& runtime, const WindowRunOptions& options) {
+void play(iron::Runtime& runtime, const WindowRunOptions& options) {
+  // Played in real time, a mission's walkable surface is made while its first frames show.
+  runtime.navigation().set_background_builds(!options.fixed_fps);
   auto last = Clock::now();
   while (!runtime.quit_requested()) {
     const auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not turn into one huge game step.
     const double wall = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
     last = now;
-    game.run_frame(options.fixed_fps ? 1.0 / options.game.fps : wall);
+    runtime.run_frame(options.fixed_fps ? 1.0 / options.game.fps : wall);
     // Where presenting does not wait for the display (no vsync), don't spin faster than it could show.
     std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / 120));
   }
@@ -126,37 +121,17 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   }
   if (!renderer->font_problem().empty()) err << "ironpolis: " << renderer->font_problem() << '\n';
 
-  const HeadlessOptions& o = options.game;
-  std::ifstream file;
-  std::istream* script = &std::cin;
-  if (!options.play && o.script != "-") {
-    file.open(o.script);
-    if (!file) return fail(err, 0, "cannot read script " + o.script);
-    script = &file;
-  }
-  const auto store_path = o.store.value_or(iron::default_store_path());
-  try {
-    iron::RuntimeConfig config = runtime_config(o, err);
-    // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
-    config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
-    iron::Runtime runtime(std::move(config), iron::FileSettingsStore::open(store_path, err),
-                          std::make_unique<ConsoleDevice>(out, /*open_urls=*/true));
-    iron::start_audio(runtime, iron::AudioDevice::open_default, err);
-    WindowGame game(runtime, *window, *renderer);
-    ScriptConsole console(runtime, out, o.fps);
-    console.set_window(&game);
-    runtime.load_scene_now(o.scene.value_or(runtime.build_order().front()));
-    out.flush();
-    if (options.play) {
-      // Played in real time, a mission's walkable surface is made while its first frames show.
-      runtime.navigation().set_background_builds(!options.fixed_fps);
-      play(game, runtime, options);
-      return 0;
-    }
-    return run_script(console, *script, out, err);
-  } catch (const iron::SceneError& e) {
-    return fail(err, 0, e.what());
-  }
+  std::optional<WindowGame> game;
+  SessionKind kind{.windowed = true, .reads_script = !options.play, .attach = [&](iron::Runtime& runtime, ScriptConsole& console) {
+                     iron::start_audio(runtime, iron::AudioDevice::open_default, err);
+                     game.emplace(runtime, *window, *renderer);
+                     console.set_window(&*game);
+                   }};
+  return run_session(options.game, kind, out, err, [&](iron::Runtime& runtime, ScriptConsole& console, std::istream& script) {
+    if (!options.play) return run_script(console, script, out, err);
+    play(runtime, options);
+    return 0;
+  });
 }
 
 }  // namespace app

@@ -1,9 +1,9 @@
 #include "combat/HeroCharacter.h"
 
-#include "mission/vGameController.h"
 #include "pickups/Increase_Health.h"
 #include "platform/scene_object.h"
 #include "platform/ui/visibility.h"
+#include "shared/attempt_flags.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void HeroCharacter::gate_buttons() {
   if (grounded()) {
     iron::set_image_shown({Fly_buttons_Up, Fly_buttons_Down, Fly_button}, false);
     // Once the mission is won the result screen owns the screen; the ground controls stay away.
-    if (!vGameController::Mission) iron::set_shown(mobile_inputs, true);
+    if (!attempt::won) iron::set_shown(mobile_inputs, true);
     iron::set_pressable({car_button, power1, power2}, true);
   } else {
     iron::set_pressable({car_button, power1, power2}, false);

@@ -5,13 +5,11 @@
 #include "platform/animation/spark_burst.h"
 #include "platform/scene.h"
 #include "platform/ui/visibility.h"
+#include "shared/joysticks.h"
 
 namespace game {
 
 namespace {
-void show_joysticks(iron::Scene& scene, bool on) {
-  for (const char* tag : {"joy1", "joy2"}) iron::set_image_shown(scene.find_with_tag(tag), on);
-}
 void play(const iron::Ref<iron::SoundSource>& s) {
   if (s) s->play();
 }

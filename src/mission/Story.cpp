@@ -5,6 +5,7 @@
 #include "mission/story_can_enem_contr.h"
 #include "mission/vGameController.h"
 #include "platform/scene.h"
+#include "shared/joysticks.h"
 
 namespace game {
 
@@ -52,19 +53,13 @@ iron::Sequence Story::TypeText() {
 void Story::pause_play() {
   vGameController::time_run = false;
   if (mobile_control) mobile_control->set_active(false);
-  show_joysticks(false);
+  show_joysticks(scene(), false);
 }
 
 void Story::resume_play() {
   vGameController::time_run = true;
   if (mobile_control) mobile_control->set_active(true);
-  show_joysticks(true);
-}
-
-void Story::show_joysticks(bool on) {
-  for (const char* tag : {"joy1", "joy2"})
-    if (iron::SceneObject* joystick = scene().find_with_tag(tag))
-      if (auto* image = joystick->get<iron::Image>()) image->set_enabled(on);
+  show_joysticks(scene(), true);
 }
 
 IRON_COMPONENT(Story);

@@ -49,7 +49,6 @@ class Story : public iron::Component {
  private:
   void pause_play();
   void resume_play();
-  void show_joysticks(bool on);
 };
 
 }  // namespace game

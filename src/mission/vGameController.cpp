@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/ui/visibility.h"
+#include "shared/joysticks.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ void vGameController::on_first_frame() {
   set_number(Score, store.get_int("Score", 0));
   iron::set_shown({Instruction_Pannel}, true);
   iron::set_shown({mobile_control}, false);
-  show_joysticks(false);
+  show_joysticks(scene(), false);
   // The hero the scene already holds, and its animation controller.
   if (iron::SceneObject* hero = scene().find_with_tag("Player")) {
     player22 = hero->ref();
@@ -174,7 +175,7 @@ iron::Sequence vGameController::dead(float a) {
   iron::set_shown({Vehicle_canvas}, false);
   // Nothing of play stays touchable under the failed screen.
   iron::set_shown({mobile_control, pause_bttn, car_btn}, false);
-  show_joysticks(false);
+  show_joysticks(scene(), false);
   // The vehicle camera is a behaviour of that object, not a component of its own yet.
   if (Vehicle_camera)
     for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
@@ -188,7 +189,7 @@ iron::Sequence vGameController::MC() {
   Mission = true;
   LevelManager::LevelCompleted(runtime());
   iron::set_shown({Vehicle_canvas}, false);
-  show_joysticks(false);
+  show_joysticks(scene(), false);
   iron::set_shown({pause_bttn, car_btn, MinMap, profile}, false);
   show_health_bars(false);
   iron::set_shown({mobile_control, timer, Scorer, setting_btn}, false);
@@ -234,7 +235,7 @@ void vGameController::Continue() {
   iron::set_shown({Instruction_Pannel}, false);
   iron::set_shown({mobile_control}, true);
   time_run = true;
-  show_joysticks(true);
+  show_joysticks(scene(), true);
   iron::set_shown({pause_bttn, car_btn}, true);
 }
 
@@ -304,11 +305,6 @@ void vGameController::show_loading() { iron::set_shown({loading_text, loading_ci
 void vGameController::show_health_bars(bool on) {
   for (auto* bar : {&health_Bar, &health_Bar_B})
     if (*bar) (*bar)->set_enabled(on);
-}
-
-void vGameController::show_joysticks(bool on) {
-  iron::set_image_shown(scene().find_with_tag("joy1"), on);
-  iron::set_image_shown(scene().find_with_tag("joy2"), on);
 }
 
 IRON_COMPONENT(vGameController);

@@ -15,6 +15,7 @@
 #include "platform/fields.h"
 #include "platform/sequence.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt_flags.h"
 
 namespace game {
 
@@ -50,14 +51,14 @@ class vGameController : public iron::Component {
   /// This attempt has failed; blocks a second timeout and freezes the health bar.
   bool failed = false;
   /// The mission has been won; reset at start.
-  static inline iron::ClassWide<bool> Mission{false};
+  static inline iron::ClassWide<bool>& Mission = attempt::won;
   iron::ObjRef pause_bttn;
   iron::ObjRef car_btn;
   iron::ObjRef Hero_btn;
   iron::ObjRef Gas_btn;
   iron::ObjRef brk_btn;
   /// The mission's key object has been picked up; reset at start.
-  static inline iron::ClassWide<bool> key{false};
+  static inline iron::ClassWide<bool>& key = attempt::key_taken;
   iron::ObjRef Vehicle_canvas;
   /// Carries the vehicle camera behaviour; every component on it is disabled when play ends.
   iron::ObjRef Vehicle_camera;
@@ -157,7 +158,6 @@ class vGameController : public iron::Component {
   void objective(bool needs_key);
   void show_loading();
   void show_health_bars(bool on);
-  void show_joysticks(bool on);
 };
 
 }  // namespace game

@@ -1,15 +1,15 @@
 #include "pickups/key_check.h"
 
-#include "mission/vGameController.h"
 #include "pickups/objective_zone.h"
 #include "platform/audio/sound_cue.h"
 #include "platform/scene.h"
+#include "shared/attempt_flags.h"
 
 namespace game {
 
 void key_check::on_trigger_enter(iron::Collider& other) {
   if (!is_hero(other)) return;
-  vGameController::key = true;
+  attempt::key_taken = true;
   iron::play_cue(runtime(), "key", object().position());
   scene().destroy(object());
 }

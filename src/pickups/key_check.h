@@ -1,4 +1,4 @@
-// The mission key: touched by the hero, it sets vGameController::key and vanishes.
+// The mission key: touched by the hero, it marks the key taken for the mission manager and vanishes.
 #pragma once
 
 #include "platform/component.h"

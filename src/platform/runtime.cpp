@@ -114,6 +114,13 @@ void Runtime::run_physics_steps(double scaled_seconds) {
 }
 
 void Runtime::run_frame(double real_seconds) {
+  if (presenter_) presenter_->read_input();
+  simulate(real_seconds);
+  if (presenter_) presenter_->draw_and_present();
+  for (auto& s : services_) s->after_frame();
+}
+
+void Runtime::simulate(double real_seconds) {
   // Services first, so whatever they finished is seen by every hook of this frame.
   for (auto& s : services_) s->pump();
   clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));

@@ -22,12 +22,24 @@ class NavWorld;
 class PhysicsWorld;
 class SettingsStore;
 
-/// An engine service that the runtime owns and drives once per frame (network transfers).
+/// An engine service that the runtime owns and drives once per frame (network transfers, sound).
 class FrameService {
  public:
   virtual ~FrameService() = default;
   /// Called at the start of every frame, before any hook; must return without blocking.
-  virtual void pump() = 0;
+  virtual void pump() {}
+  /// Called at the end of every frame, after it has been shown: for output that follows what the
+  /// frame left, such as sound.
+  virtual void after_frame() {}
+};
+
+/// The screen side of a frame, supplied by a runner with a window: the player's input is read
+/// before the simulation, and what it left is drawn and shown after it. Headless runs have none.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual void read_input() = 0;
+  virtual void draw_and_present() = 0;
 };
 
 struct RuntimeConfig {
@@ -100,11 +112,17 @@ class Runtime {
     return nullptr;
   }
 
-  /// One frame: services, pending scene load, physics steps, frame hooks, sequences, after-frame hooks,
-  /// destruction, saving the store. `real_seconds` is scaled by the time scale.
+  /// Shows the frames on `presenter` from now on (nullptr: none). It must outlive its use here.
+  void set_presenter(Presenter* presenter) { presenter_ = presenter; }
+
+  /// The one frame of every runner: the presenter reads input; the simulation runs (services,
+  /// pending scene load, physics steps, frame hooks, sequences, after-frame hooks, destruction,
+  /// saving the store); the presenter draws and shows it; the services put out what it left
+  /// (sound). `real_seconds` is scaled by the time scale.
   void run_frame(double real_seconds);
 
  private:
+  void simulate(double real_seconds);
   void apply_pending_load();
   void run_physics_steps(double scaled_seconds);
 
@@ -122,6 +140,7 @@ class Runtime {
   ObjRef selected_ui_;
   float listener_volume_ = 1.0f;
   bool quit_requested_ = false;
+  Presenter* presenter_ = nullptr;
   std::vector<std::unique_ptr<FrameService>> services_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while the services it uses still exist
 };

@@ -145,8 +145,8 @@ TEST_F(FightSounds, TheCarFormsEngineFollowsItsSpeedAndTheTankIsHeardFiring) {
   press("Continue");
   frames(30);
   press("transfor_car");
-  const int engine = frames(80);
-  EXPECT_GT(engine, kAudible) << "the engine runs in car form";
+  frames(80);  // the switch and its own sound
+  EXPECT_GT(frames(30), kAudible) << "the engine runs in car form";
   iron::SoundSource* hum = scene().find("HeroCar9/EngineSound")->get<iron::SoundSource>();
   const float idle = hum->pitch;
   scene().find("Gas")->get<iron::HoldButton>()->on_press(true);
@@ -157,6 +157,13 @@ TEST_F(FightSounds, TheCarFormsEngineFollowsItsSpeedAndTheTankIsHeardFiring) {
   const int hum_only = frames(30);
   press("tank_shooting");
   EXPECT_GT(frames(20), hum_only + kAudible) << "the tank's shot";
+  // Back to the robot and into the car again: the engine is heard again, not only the first time.
+  press("transfor_Hero");
+  frames(90);
+  until_quiet();
+  press("transfor_car");
+  frames(80);
+  EXPECT_GT(frames(30), kAudible) << "the engine runs in car form again";
 }
 
 TEST_F(FightSounds, WinningAndFailingEachEndOnTheirStinger) {

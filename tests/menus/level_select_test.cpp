@@ -9,8 +9,9 @@
 #include "menus/LevelManager.h"
 #include "menus/menu_scenes.h"
 #include "platform/animation/animator.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
-#include "support/player.h"
 #include "support/test_game.h"
 
 using menu_test::kEmptyScene;
@@ -107,11 +108,12 @@ TEST(LevelSelect, AnIconStartsItsMissionOnlyWhenUnlocked) {
 
 TEST(LevelSelect, WonMissionsShowATickApartFromTheOpenOneAndTheLockedOnes) {
   auto game = level_select({{"Level1", 1}, {"Level2", 1}});
-  testing_support::Player player(game->runtime());
-  player.run(3.5);  // the cover over the list lifts
+  game->seconds(3.5);  // the cover over the list lifts
+  const iron::UiScreen screen = iron::ui_screen(int(iron::kReferenceWidth), int(iron::kReferenceHeight));
   std::set<int> ticked;
   for (int n = 1; n <= kMissions; ++n)
-    if (player.drawn(icon(n) + "/Tick/Look_TickStep3")) ticked.insert(n);
+    if (const iron::SceneObject* tick = game->scene().find(icon(n) + "/Tick/Look_TickStep3"))
+      if (iron::ui_sight(game->scene(), screen, *tick).drawn) ticked.insert(n);
   EXPECT_EQ(ticked, range(1, 2));
   EXPECT_EQ(animated(*game), std::set<int>{3}) << "the open one pulses instead";
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,28 @@ TEST(AudioClips, ClipsAreAudibleBelowFullScaleAndTheMusicLoopsWithoutASeam) {
       EXPECT_LT(std::abs(samples.front()), 200) << name;
       EXPECT_LT(std::abs(samples.back()), 200) << name;
     }
+  }
+}
+
+TEST(AudioClips, HeldLoopsWrapAsSmoothlyAsTheyRun) {
+  constexpr int kRate = 44100;
+  for (const char* name : {"engine", "tyres"}) {
+    const auto samples = iron::synth_clip(name, kRate);
+    int largest_step = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+      largest_step = std::max(largest_step, std::abs(samples[i] - samples[i - 1]));
+    EXPECT_LE(std::abs(samples.front() - samples.back()), largest_step) << name;
+    // Held, not faded: the first and last 5 ms, either side of the wrap, are as loud as the whole,
+    // with no dip at every turn.
+    const auto rms = [](auto from, auto to) {
+      double sum = 0;
+      for (auto it = from; it != to; ++it) sum += double(*it) * *it;
+      return std::sqrt(sum / double(to - from));
+    };
+    const int edge = kRate / 200;
+    const double whole = rms(samples.begin(), samples.end());
+    EXPECT_GT(rms(samples.begin(), samples.begin() + edge), 0.8 * whole) << name << ": fades in";
+    EXPECT_GT(rms(samples.end() - edge, samples.end()), 0.8 * whole) << name << ": fades out";
   }
 }
 

@@ -83,6 +83,30 @@ TEST(AudioPlayback, APlayingSourceIsHeardUntilSomethingSilencesIt) {
   }
 }
 
+TEST(AudioPlayback, ALoopCutOffWhilePlayingComesBackAndAOneShotDoesNot) {
+  // A car's engine put away with the car and brought out again; the kept music switched to
+  // another scene's loop. Neither is played again by anyone.
+  struct Case {
+    const char* what;
+    std::function<void(Listening&)> cut, restore;
+  } cases[] = {
+      {"object deactivated and activated again", [](Listening& l) { l.game.object("speaker").set_active(false); },
+       [](Listening& l) { l.game.object("speaker").set_active(true); }},
+      {"clip changed", [](Listening& l) { l.speaker().clip = "music_city"; }, [](Listening&) {}},
+  };
+  for (const auto& c : cases)
+    for (const bool loop : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (loop ? ", loop" : ", one-shot"));
+      Listening l(one_source(loop ? "music_menu" : "win", loop, true, 5.0));
+      if (!l.audio) return;
+      EXPECT_GT(l.loudest_over(3), kAudible);
+      c.cut(l);
+      l.loudest_in_frame(3);
+      c.restore(l);
+      EXPECT_EQ(l.loudest_over(6) > kAudible, loop);
+    }
+}
+
 TEST(AudioPlayback, VolumeAndListenerVolumeScaleWhatIsHeard) {
   struct Case {
     float volume, listener, heard;  // heard: fraction of the full-volume peak
@@ -199,4 +223,24 @@ TEST(AudioPlayback, WorldSoundsComeFromTheirPlaceAndInterfaceSoundsFromNowhere) 
   EXPECT_LT(std::max(heard["far"].first, heard["far"].second) * 3, heard["right"].second) << "fainter far off";
   EXPECT_NEAR(heard["interface"].first, heard["interface"].second, heard["interface"].first / 10 + kSilent)
       << "the interface sounds the same in both ears";
+}
+
+TEST(AudioPlayback, ASoundOfATaggedObjectIsHeardFromItWhereverItWas) {
+  // The hero stands on the listener's left, the sound's own object far off on its right.
+  const std::string scene = R"({"objects": [{"name": "ears", "components": [{"type": "AudioListener"}]},
+      {"name": "hero", "tag": "Player", "position": [-5, 0, 0]},
+      {"name": "speaker", "position": [40, 0, 0], "components": [{"type": "SoundSource", "clip": "horn",
+       "loop": true, "spatial": true, "fromTag": "Player"}]}]})";
+  Listening l(scene);
+  if (!l.audio) return;
+  l.speaker().play();
+  const auto [left, right] = sides(l);
+  EXPECT_GT(left, right * 2) << "from the hero, on the left";
+  // Played again once the hero has gone, it sounds from its own object.
+  l.game.object("hero").set_active(false);
+  l.speaker().play();
+  sides(l);
+  const auto [left_after, right_after] = sides(l);
+  EXPECT_GT(right_after, left_after * 2) << "from its own place, on the right";
+  EXPECT_LT(right_after * 2, left) << "and fainter, being far";
 }

@@ -25,8 +25,9 @@ class Probe : public iron::Component {
   iron::Vec3 where{0.0f};
   iron::Event when_pinged;
 
-  /// Set by a test to run inside the first-frame hook.
+  /// Set by a test to run inside the first-frame hook, and inside every frame hook.
   std::function<void(Probe&)> on_start;
+  std::function<void(Probe&)> each_frame;
 
   void on_created() override { note("created"); }
   void on_first_frame() override {
@@ -34,7 +35,10 @@ class Probe : public iron::Component {
     if (on_start) on_start(*this);
   }
   void on_physics_step() override { note("physics"); }
-  void on_frame() override { note("frame"); }
+  void on_frame() override {
+    note("frame");
+    if (each_frame) each_frame(*this);
+  }
   void on_after_frame() override { note("after"); }
 
   void Ping() {

@@ -59,6 +59,33 @@ TEST(SceneRuntime, ObjectActivatedInAFirstFrameStartsInTheSameFrame) {
                                                     "c.after"}));
 }
 
+// Destruction waits for the end of the frame, but the hooks already treat the object as gone: the
+// rest of this frame's passes skip it and its children, and an object woken and destroyed in the
+// same hook never starts.
+TEST(SceneRuntime, AnObjectDestroyedThisFrameGetsNoMoreHooks) {
+  calls().clear();
+  TestGame game({{"Test", R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+    {"name": "B", "components": [{"type": "Probe", "label": "b"}],
+     "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]},
+    {"name": "D", "active": false, "components": [{"type": "Probe", "label": "d"}]}]})"}});
+  game.frames(1, 0.004);
+  iron::ObjRef b = game.object("B").ref();
+  game.get<Probe>("A").each_frame = [](Probe& p) {
+    p.scene().destroy(*p.scene().find("B"));
+    iron::SceneObject& d = *p.scene().find_any("D");
+    d.set_active(true);
+    p.scene().destroy(d);
+    p.each_frame = nullptr;
+  };
+  take_calls();
+  game.frames(1, 0.004);
+  EXPECT_EQ(take_calls(), (std::vector<std::string>{"a.frame", "d.created", "a.after"}));
+  EXPECT_FALSE(b) << "gone at the end of the frame";
+  game.frames(1, 0.004);
+  EXPECT_EQ(take_calls(), (std::vector<std::string>{"a.frame", "a.after"}));
+}
+
 TEST(SceneRuntime, PhysicsStepsFollowScaledTime) {
   struct Case {
     double frame_seconds;

@@ -10,16 +10,23 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "platform/class_wide.h"
 #include "platform/device.h"
+#include "platform/fields.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 
 namespace testing_support {
+
+/// Thrown by a TestGame look-up that found nothing, after the test has been failed.
+struct LookupFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 /// Scenes by name, in build order; the first one is loaded at once.
 using SceneTexts = std::initializer_list<std::pair<std::string, std::string>>;
@@ -63,16 +70,18 @@ class TestGame {
   /// Runs whole frames of 1/60 s covering `seconds`.
   void seconds(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
 
-  /// The object at `path`, active or not; fails the test when there is none.
+  /// The object at `path`, active or not. When there is none the test fails, and LookupFailed ends
+  /// it (gtest reports the exception), rather than the test binary crashing on a null reference.
   iron::SceneObject& object(const std::string& path) {
     iron::SceneObject* o = scene().find_any(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
+    if (!o) fail_lookup("no object " + path);
     return *o;
   }
+  /// The component T on the object at `path`; fails the test like object() when there is none.
   template <class T>
   T& get(const std::string& path) {
     T* c = object(path).get<T>();
-    if (!c) ADD_FAILURE() << "no such component on " << path;
+    if (!c) fail_lookup("no " + iron::kind_for<T>().name + " on " + path);
     return *c;
   }
   /// Log lines the game wrote, in order.
@@ -84,6 +93,11 @@ class TestGame {
   }
 
  private:
+  [[noreturn]] static void fail_lookup(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw LookupFailed(what);
+  }
+
   std::filesystem::path dir_;
   iron::MemorySettingsStore* store_ = nullptr;
   iron::RecordingDevice* device_ = nullptr;

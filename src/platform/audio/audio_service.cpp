@@ -55,7 +55,7 @@ unsigned AudioService::buffer_for(const std::string& clip) const {
   return it != buffers_.end() ? it->second : buffers_.at("");
 }
 
-void AudioService::pump() {
+void AudioService::after_frame() {
   alListenerf(AL_GAIN, runtime_.listener_volume());
   // Voices first: the freed ones go, and those whose sources were switched off are silenced.
   for (auto it = voices_.begin(); it != voices_.end();) {
@@ -118,18 +118,22 @@ void AudioService::mirror(SoundSource& source) {
     alSourceStop(voice.id);  // a playing source keeps its buffer
     alSourcei(voice.id, AL_BUFFER, ALint(buffer_for(source.clip)));
     voice.clip = source.clip;
+    voice.cut = source.playing();
   }
   alSourcef(voice.id, AL_GAIN, source.volume());
   alSourcef(voice.id, AL_PITCH, std::clamp(source.pitch, 0.25f, 4.0f));
-  place(voice.id, source.spatial ? std::optional(source.object().position()) : std::nullopt);
+  place(voice.id, source.spatial ? std::optional(source.where()) : std::nullopt);
   alSourcei(voice.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
 
   const bool new_play = source.play_count() != voice.plays_seen;
   voice.plays_seen = source.play_count();
-  if (!source.playing() || !source.is_live())
+  if (!source.playing() || !source.is_live()) {
     alSourceStop(voice.id);
-  else if (new_play)
+    voice.cut = source.playing();
+  } else if (new_play || (voice.cut && source.loop)) {
     alSourcePlay(voice.id);  // on a sounding voice this starts the clip over, as a replayed click should
+    voice.cut = false;
+  }
 }
 
 void start_audio(Runtime& runtime, const AudioOpener& open, std::ostream& err) {

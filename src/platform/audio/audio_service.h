@@ -18,7 +18,7 @@
 
 namespace iron {
 
-/// At the start of every frame, mirrors each live SoundSource of the scene onto a device voice: a
+/// At the end of every frame, mirrors each live SoundSource of the scene onto a device voice: a
 /// new play() starts its clip from the beginning, stop() (or an inactive object) silences it, volume,
 /// pitch and looping follow, spatial ones sound from their object's place as heard from the live
 /// AudioListener, the listener volume is the runtime's, and a destroyed object's voice is freed.
@@ -30,7 +30,7 @@ class AudioService final : public FrameService {
   AudioService& operator=(const AudioService&) = delete;
   ~AudioService() override;
 
-  void pump() override;
+  void after_frame() override;
   /// Plays `clip` once on a voice of the cue pool: from world position `at`, or as an interface
   /// sound. With every pool voice busy the oldest cue gives way.
   void play_cue(std::string_view clip, std::optional<Vec3> at, float volume);
@@ -46,6 +46,10 @@ class AudioService final : public FrameService {
     unsigned id = 0;     // the device's source name
     std::string clip;    // the clip bound to it
     int plays_seen = 0;  // SoundSource::play_count() when last mirrored
+    // Silenced while its source still plays: its object went inactive (a car put away) or its
+    // clip changed (the kept music entering another scene). A loop comes back on its own then;
+    // a one-shot stays cut.
+    bool cut = false;
   };
   void mirror(SoundSource& source);
   /// Puts the listener at `listener`'s eye, facing its way.

@@ -28,6 +28,10 @@ struct Recipe {
   float seconds;
   float peak;  ///< loudest sample, 0 … 1: how loud the clip is next to the others
   std::vector<Note> notes;
+  /// A held loop (the engine, the tyres): every note sounds the whole clip without fading in or
+  /// out, its pitch rounded to whole cycles of the clip, so the wrap is as smooth as the middle.
+  /// Faded, a short loop would stutter at every wrap.
+  bool seamless = false;
 };
 
 float midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
@@ -137,10 +141,11 @@ const std::vector<Recipe>& recipes() {
          .decay = 0.15f}}},
       // The car: an engine hum that loops (its pitch follows the speed), tyres scrubbing, a horn.
       {"engine", 0.5f, 0.35f,
-       {{.seconds = 0.5f, .hz = 60, .wave = Wave::kSquare, .level = 0.5f, .attack = 0.02f},
-        {.seconds = 0.5f, .hz = 120, .wave = Wave::kTriangle, .level = 0.6f, .attack = 0.02f},
-        {.seconds = 0.5f, .hz = 30, .level = 0.6f, .attack = 0.02f}}},
-      {"tyres", 0.5f, 0.3f, {{.seconds = 0.5f, .wave = Wave::kNoise, .attack = 0.03f}}},
+       {{.seconds = 0.5f, .hz = 60, .wave = Wave::kSquare, .level = 0.5f},
+        {.seconds = 0.5f, .hz = 120, .wave = Wave::kTriangle, .level = 0.6f},
+        {.seconds = 0.5f, .hz = 30, .level = 0.6f}},
+       true},
+      {"tyres", 0.5f, 0.3f, {{.seconds = 0.5f, .wave = Wave::kNoise}}, true},
       {"horn", 0.6f, 0.5f,
        {{.seconds = 0.55f, .hz = 415, .wave = Wave::kSquare, .level = 0.5f},
         {.seconds = 0.55f, .hz = 523, .wave = Wave::kSquare, .level = 0.4f}}},
@@ -177,16 +182,17 @@ float wave_at(Wave wave, double phase, std::uint32_t& noise) {
   return 0;
 }
 
-void add_note(std::vector<float>& mix, const Note& n, int rate) {
+void add_note(std::vector<float>& mix, Note n, int rate, bool seamless) {
   const int first = int(n.start * float(rate));
   const int count = std::min(int(n.seconds * float(rate)), int(mix.size()) - first);
+  if (seamless) n.hz = std::round(n.hz * float(mix.size()) / float(rate)) * float(rate) / float(mix.size());
   constexpr float kRelease = 0.01f;  // s of fade at the end, so a cut note doesn't click
   std::uint32_t noise = 0x9e3779b9u;
   double phase = 0;
   for (int i = 0; i < count; ++i) {
     const float t = float(i) / float(rate);
     const float hz = n.hz_end > 0 ? n.hz + (n.hz_end - n.hz) * t / n.seconds : n.hz;
-    float envelope = std::min({1.0f, t / n.attack, (n.seconds - t) / kRelease});
+    float envelope = seamless ? 1.0f : std::min({1.0f, t / n.attack, (n.seconds - t) / kRelease});
     if (n.decay > 0) envelope *= std::exp(-t / n.decay);
     mix[std::size_t(first + i)] += n.level * envelope * wave_at(n.wave, phase, noise);
     phase += hz / float(rate);
@@ -195,7 +201,7 @@ void add_note(std::vector<float>& mix, const Note& n, int rate) {
 
 std::vector<std::int16_t> render(const Recipe& r, int rate) {
   std::vector<float> mix(std::size_t(r.seconds * float(rate)), 0.0f);
-  for (const auto& n : r.notes) add_note(mix, n, rate);
+  for (const auto& n : r.notes) add_note(mix, n, rate, r.seamless);
   float loudest = 0;
   for (float s : mix) loudest = std::max(loudest, std::abs(s));
   const float scale = loudest > 0 ? r.peak / loudest * 32767.0f : 0.0f;

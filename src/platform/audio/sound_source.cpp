@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime.h"
+#include "platform/scene.h"
 
 namespace iron {
 
@@ -10,9 +11,14 @@ void SoundSource::play() {
   playing_ = true;
   remaining_ = length;
   ++play_count_;
+  from_ = ObjRef();
+  if (spatial && !from_tag.empty())
+    if (SceneObject* o = scene().find_with_tag(from_tag)) from_ = o->ref();
 }
 
 void SoundSource::stop() { playing_ = false; }
+
+Vec3 SoundSource::where() const { return from_ ? from_->position() : object().position(); }
 
 void SoundSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
@@ -31,6 +37,7 @@ void SoundSource::on_frame() {
 void SoundSource::declare(Fields<SoundSource>& f) {
   IRON_FIELDS(f, clip, loop, length, spatial, pitch)
       .field("playOnStart", &SoundSource::play_on_start)
+      .field("fromTag", &SoundSource::from_tag)
       .field("volume", &SoundSource::volume_);
 }
 IRON_COMPONENT(SoundSource);

@@ -6,6 +6,8 @@
 
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/math.h"
+#include "platform/ref.h"
 
 namespace iron {
 
@@ -19,6 +21,9 @@ class SoundSource : public Component {
   /// Heard from where its object stands (a car's engine, a horn); otherwise as it is, wherever
   /// the listener is (music, the interface).
   bool spatial = false;
+  /// A spatial sound of whoever carries this tag (the hero's powers, the tank's gun) sounds from
+  /// the active object with the tag, found at each play; from its own object when none has it.
+  std::string from_tag;
   float pitch = 1.0f;      ///< playback speed: 2 sounds an octave higher
 
   void play();
@@ -29,6 +34,8 @@ class SoundSource : public Component {
   void set_volume(float v);
   /// Times play() was called; lets headless runs and tests see every play of a short sound.
   int play_count() const { return play_count_; }
+  /// Where a spatial sound is heard from now.
+  Vec3 where() const;
 
   void on_first_frame() override;
   void on_frame() override;
@@ -39,6 +46,7 @@ class SoundSource : public Component {
   float volume_ = 1.0f;
   float remaining_ = 0.0f;
   int play_count_ = 0;
+  ObjRef from_;  // the tagged object of the current play
 };
 
 }  // namespace iron

@@ -1,0 +1,35 @@
+// Starting a game session the same way for the headless console and the window: the settings, the
+// store, the runtime, the script console, the runner's own parts, then the first scene.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "app/headless_runner.h"
+#include "platform/runtime.h"
+
+namespace app {
+
+class ScriptConsole;
+
+/// What differs between the runners' sessions.
+struct SessionKind {
+  /// The window: store pages open on the desktop, and full-screen ads stay long enough to be seen.
+  bool windowed = false;
+  /// The session runs the script named by HeadlessOptions::script (the window's play mode has none).
+  bool reads_script = true;
+  /// Attaches the runner's own parts (sound, the window) before the first scene loads.
+  std::function<void(iron::Runtime&, ScriptConsole&)> attach;
+};
+
+using SessionBody = std::function<int(iron::Runtime&, ScriptConsole&, std::istream& script)>;
+
+/// Starts a session and runs `body` in it; returns its exit code. A script that can't be read, or a
+/// scene that fails to load at start, is reported on `err` as "error: 0: <message>" and returns 1.
+int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
+                const SessionBody& body);
+
+/// Reports a failed script line (0: the start-up) as "error: <line>: <message>"; returns 1.
+int report_failure(std::ostream& err, long line, const std::string& message);
+
+}  // namespace app
