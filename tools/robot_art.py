@@ -151,6 +151,24 @@ def paint(role, hero):
     return {"body": hero["body"], "trim": hero["trim"], "dark": DARK, "glass": GLASS, "tyre": TYRE}[role]
 
 
+# The traffic's cars: the car forms' shapes that fit a car's collider (2 × 1.6 × 4.2 m).
+TRAFFIC_CARS = ["sports", "police", "muscle", "buggy", "van", "pickup", "suv"]
+
+
+def dress_traffic_car(o, kind, colour):
+    """A street, parked or thrown car: the `kind` of car form in `colour`, its wheels standing at
+    the object's feet. Objects with Wheel children (they spin) keep those instead of the form's."""
+    spinning = any(c["name"].startswith("Wheel") for c in o.get("children", []))
+    trim = [round(0.55 * c, 3) for c in colour]
+    colours = {"body": colour, "trim": trim, "dark": DARK, "glass": GLASS, "tyre": TYRE}
+    look = {"name": "Look_car", "position": [0, 0.78, 0], "children": [
+        piece(f"{role}{k}", shape_kind, paint if isinstance(paint, list) else colours[paint], pos, size, rot,
+              glow or 0.0)
+        for k, (role, shape_kind, paint, pos, size, rot, glow) in enumerate(car_parts(kind))
+        if not (spinning and role.startswith("wheel"))]}
+    o.setdefault("children", []).append(look)
+
+
 def dress_hero_car(o, i):
     """The car form: its own vehicle in its robot's colours."""
     hero = HEROES[i]

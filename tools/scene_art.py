@@ -62,27 +62,6 @@ def has_shape(o):
     return any(c["type"] == "Shape" for c in o.get("components", []))
 
 
-def dress_solid(o, colour):
-    """A shape matching the object's solid collider, if it has one and no shape yet."""
-    if has_shape(o):
-        return
-    for c in o.get("components", []):
-        if c.get("trigger"):
-            continue
-        centre = c.get("center", [0, 0, 0])
-        if c["type"] == "BoxCollider":
-            o["components"].append(shape("box", colour, c.get("size", [1, 1, 1]), centre))
-            return
-        if c["type"] == "CapsuleCollider":
-            r, h = c.get("radius", 0.5), c.get("height", 2)
-            o["components"].append(shape("capsule", colour, [2 * r, h / 2, 2 * r], centre))
-            return
-        if c["type"] == "SphereCollider":
-            d = 2 * c.get("radius", 0.5)
-            o["components"].append(shape("sphere", colour, [d, d, d], centre))
-            return
-
-
 def dress_wheels(o):
     for child in o.get("children", []):
         if child["name"].startswith("Wheel"):
@@ -240,7 +219,9 @@ def add_art(scene):
         scene["templates"].update(robot_art.enemy_templates(scene["templates"]["Enemy"]))
     for name, t in scene["templates"].items():
         if name.startswith("Car") and name[3:].isdigit():
-            dress_solid(t, CAR_COLOURS[(int(name[3:]) - 1) % len(CAR_COLOURS)])
+            n = int(name[3:]) - 1
+            robot_art.dress_traffic_car(t, robot_art.TRAFFIC_CARS[n % len(robot_art.TRAFFIC_CARS)],
+                                        CAR_COLOURS[n % len(CAR_COLOURS)])
             dress_wheels(t)
     dress_effects(scene["templates"])
     for o in objects:
@@ -253,7 +234,9 @@ def add_art(scene):
         elif name.startswith("HeroCar") and name[7:].isdigit():
             dress_hero_car(o, int(name[7:]) - 1)
         elif name.startswith(("StreetCar", "ParkedCar")):
-            dress_solid(o, CAR_COLOURS[zlib.crc32(name.encode()) % len(CAR_COLOURS)])
+            k = zlib.crc32(name.encode())
+            robot_art.dress_traffic_car(o, robot_art.TRAFFIC_CARS[k % len(robot_art.TRAFFIC_CARS)],
+                                        CAR_COLOURS[k // 7 % len(CAR_COLOURS)])
             dress_wheels(o)
         elif name.startswith("Walker"):
             o.setdefault("components", []).append(shape("capsule", shade(name, 0.3, 0.8), [0.6, 0.85, 0.6], [0, 0.85, 0]))

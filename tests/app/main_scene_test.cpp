@@ -6,6 +6,7 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
+#include "platform/render/shape.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/ui/widgets.h"
@@ -70,6 +71,25 @@ TEST_F(MainScene, CagesOpenWhenTheTargetIsReached) {
     auto* prisoner = runtime_->scene().find("Prisoner" + std::to_string(mission));
     ASSERT_NE(prisoner, nullptr);
     EXPECT_EQ(prisoner->get<iron::Animator>()->current(), "Victory11");
+  }
+}
+
+TEST_F(MainScene, TheStreetsCarsAreCarsOnWheelsNotPlainBoxes) {
+  start(20);
+  for (const std::string name : {"StreetCar1", "StreetCar4", "ParkedCar1", "ParkedCar2", "ParkedCar3"}) {
+    const iron::SceneObject* car = runtime_->scene().find(name);
+    ASSERT_NE(car, nullptr) << name;
+    EXPECT_EQ(car->get<iron::Shape>(), nullptr) << name << ": no shape of its own, only its parts";
+    int wheels = 0, body = 0;
+    std::vector<const iron::SceneObject*> open{car};
+    while (!open.empty()) {
+      const iron::SceneObject* o = open.back();
+      open.pop_back();
+      if (const auto* s = o->get<iron::Shape>()) ++(s->shape == "cylinder" ? wheels : body);
+      open.insert(open.end(), o->children().begin(), o->children().end());
+    }
+    EXPECT_GE(wheels, 4) << name;
+    EXPECT_GE(body, 3) << name << ": a body, a cabin and more";
   }
 }
 

@@ -188,6 +188,29 @@ TEST(RenderScene, ShadowsFollowAMovingShapeWithinTwoFramesAndAJumpingViewAtOnce)
   EXPECT_EQ(jumped.second, 0);
 }
 
+TEST(RenderScene, WhileTheViewStaysEachFrameRedrawsOnlyPartOfTheShadowMap) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // The sun straight down; one block near the camera, one 40 m further on, so they fall in
+  // different parts of the map.
+  const std::string blocks = R"(, {"name": "Ground", "components": [{"type": "Shape", "shape": "plane", "size": [200, 1, 200]}]},
+    {"name": "Near", "position": [0, 8, 1], "components": [{"type": "Shape", "size": [2, 1, 2]}]},
+    {"name": "Far", "position": [0, 8, 40], "components": [{"type": "Shape", "size": [2, 1, 2]}]})";
+  TestGame unlit({{"S", scene(blocks, R"("fogEnd": 0, "shadows": false, "sunDirection": [0, -1, 0])")}});
+  TestGame lit({{"S", scene(blocks, R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])")}});
+  screen.draw(unlit.scene());
+  const std::size_t view = screen.renderer().triangles();
+  std::vector<std::size_t> casters;
+  for (int frame = 0; frame < 4; ++frame) {
+    screen.draw(lit.scene());
+    casters.push_back(screen.renderer().triangles() - view);
+  }
+  ASSERT_GT(casters[0], 0u);
+  EXPECT_EQ(casters[0] % 2, 0u);
+  for (int frame = 1; frame < 4; ++frame)
+    EXPECT_EQ(casters[frame], casters[0] / 2) << "frame " << frame << " draws one block of the two into the map";
+}
+
 TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());

@@ -378,12 +378,16 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
 
   // The shadow map covers a square around the ground the camera looks at; beyond it things are lit.
   const Vec3 sun = glm::normalize(glm::length(env.sun_direction) > 0 ? env.sun_direction : Vec3(0, -1, 0));
-  const Vec3 focus = eye + forward * 25.0f;
+  const Vec3 focus = glm::round((eye + forward * 25.0f) / kShadowCell) * kShadowCell;
   const float reach = 60.0f;
   const Vec3 light_up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
   const Vec3 light_eye = focus - sun * 150.0f;
   const glm::mat4 light_view = glm::lookAtLH(light_eye, focus, light_up);
-  const glm::mat4 light_matrix = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.0f, 300.0f) * light_view;
+  // The sun's projection of the rows [bottom, top) of the map, in the square's -1..1.
+  const auto light_rows = [&](float bottom, float top) {
+    return glm::orthoLH_NO(-reach, reach, reach * bottom, reach * top, 1.0f, 300.0f) * light_view;
+  };
+  const glm::mat4 light_matrix = light_rows(-1, 1);
 
   // Past the end of the fog everything is sky colour, as the cleared background already is.
   const bool fog = env.fog_end > env.fog_start;
@@ -396,17 +400,25 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     clear();
     return 0;
   }
-  // The map is kept for a frame and read through the matrix it was drawn with, so standing
-  // shadows stay put and only moving ones trail by a frame; drawing it is a third of the frame
-  // on a software rasteriser. Another scene, or a view that jumped, gets a new one at once.
-  const bool redraw_shadows = env.shadows && (!shadow_map_ || shadow_map_->scene != &scene ||
-                                              glm::distance(shadow_map_->focus, focus) > kShadowJump ||
-                                              ++shadow_map_->age >= kShadowRefreshFrames);
+  // Each slice of the map is kept for a frame and read through the matrix it was drawn with, so
+  // standing shadows stay put and only moving ones trail by a frame; the whole map is a third of
+  // a frame on a software rasteriser. Another scene, or a view that crossed into another cell,
+  // or a new sun, gets a whole new map at once.
   if (!env.shadows) shadow_map_.reset();
-  if (redraw_shadows) {
-    add_pass(caster_batches_, clip_volume(light_matrix), light_eye, std::numeric_limits<float>::infinity(), true);
-    shadow_map_ = ShadowMap{&scene, focus, light_matrix, 0};
+  const bool whole_map = env.shadows && (!shadow_map_ || shadow_map_->scene != &scene ||
+                                            shadow_map_->matrix != light_matrix);
+  int slice = 0, slices = kShadowSlices;  // the map rows redrawn this frame, in slices
+  if (whole_map) {
+    shadow_map_ = ShadowMap{&scene, light_matrix, 0};
+  } else if (env.shadows) {
+    slice = shadow_map_->next_slice;
+    slices = 1;
+    shadow_map_->next_slice = (slice + 1) % kShadowSlices;
   }
+  const auto row = [&](int s) { return float(s) / kShadowSlices * 2 - 1; };
+  if (env.shadows)
+    add_pass(caster_batches_, clip_volume(light_rows(row(slice), row(slice + slices))), light_eye,
+             std::numeric_limits<float>::infinity(), true);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
@@ -421,9 +433,13 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed views of
   // the camera and the sun they arrive clockwise.
   glFrontFace(GL_CW);
-  if (redraw_shadows) {
+  if (env.shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glViewport(0, 0, shadow_size_, shadow_size_);
+    // The scissor keeps the clear and the casters reaching over the slice's edges to its rows.
+    const int first_row = shadow_size_ * slice / kShadowSlices;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, first_row, shadow_size_, shadow_size_ * (slice + slices) / kShadowSlices - first_row);
     glClear(GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -432,6 +448,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glUniformMatrix4fv(glGetUniformLocation(depth_program_, "u_light_matrix"), 1, GL_FALSE,
                        glm::value_ptr(light_matrix));
     calls += draw_batches(caster_batches_, nullptr);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,4 +1,4 @@
-// The 3D part of a frame: a depth pass from the sun into the shadow map (every other frame), then
+// The 3D part of a frame: a depth pass from the sun into a slice of the shadow map, then
 // the shapes the player can see, instanced by kind and pattern. Shapes outside a pass's volume are
 // left out of it. Internal to the renderer.
 #pragma once
@@ -85,16 +85,16 @@ class ScenePass {
   GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
   int shadow_size_;
-  /// Frames a shadow map is used for before it is drawn again, unless the view jumps further
-  /// than kShadowJump metres.
-  static constexpr int kShadowRefreshFrames = 2;
-  static constexpr float kShadowJump = 4.0f;
+  /// The map is redrawn a slice per frame, so no frame pays for all of it and each part is
+  /// at most a frame old. Its square snaps to a grid of kShadowCell metres: while the camera
+  /// stays in a cell the sun's matrix is the same for every slice.
+  static constexpr int kShadowSlices = 2;
+  static constexpr float kShadowCell = 8.0f;
   /// What the map in the shadow texture was drawn for.
   struct ShadowMap {
     const Scene* scene;
-    Vec3 focus;        ///< the middle of the ground it covers
     glm::mat4 matrix;  ///< the sun's view and projection it was drawn with
-    int age;           ///< frames it has been used for since
+    int next_slice;    ///< the one the next frame redraws
   };
   std::optional<ShadowMap> shadow_map_;
   // The camera of the last frame and where its eye was, and the blend from it, if one runs.
