@@ -32,7 +32,7 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
 }
 
 int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
-  iron::LineEditor editor("ironpolis> ", command_names());
+  iron::LineEditor editor("ironpolis> ", command_names(), iron::default_state_folder() / "console_history");
   while (!console.finished()) {
     const auto line = editor.read();
     if (!line) break;

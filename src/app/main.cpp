@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -64,11 +65,18 @@ std::string help_footer() {
           "editing; 'help' lists them). A script has one command a line; '#' starts a comment.\n\n"
           "Console commands:\n";
   app::list_commands(text, "  ");
-  text << "\nFiles:\n"
-          "  " << iron::default_store_path().string() << "\n      the progress store ($XDG_DATA_HOME/ironpolis/store.json)\n"
-          "  " << (iron::default_config_folder() / "settings.json").string() << "\n      key bindings and settings ($XDG_CONFIG_HOME/ironpolis/)\n"
-          "  " << (iron::default_config_folder() / "ads.json").string() << "\n      ad settings\n"
-          "\nExit status: 0 when the game or script ends, 1 when a script command fails, 2 for usage errors.\n"
+  const struct {
+    std::filesystem::path file;
+    const char* holds;
+  } files[] = {
+      {iron::default_store_path(), "the progress store ($XDG_DATA_HOME/ironpolis/store.json)"},
+      {iron::default_config_folder() / "settings.json", "key bindings and settings ($XDG_CONFIG_HOME/ironpolis/)"},
+      {iron::default_config_folder() / "ads.json", "ad settings"},
+      {iron::default_state_folder() / "console_history", "the console's history ($XDG_STATE_HOME/ironpolis/)"},
+  };
+  text << "\nFiles:\n";
+  for (const auto& f : files) text << "  " << f.file.string() << "\n      " << f.holds << '\n';
+  text << "\nExit status: 0 when the game or script ends, 1 when a script command fails, 2 for usage errors.\n"
           "See ironpolis(6).";
   return text.str();
 }

@@ -316,4 +316,6 @@ fs::path default_store_path() { return user_folder("XDG_DATA_HOME", ".local/shar
 
 fs::path default_config_folder() { return user_folder("XDG_CONFIG_HOME", ".config") / "ironpolis"; }
 
+fs::path default_state_folder() { return user_folder("XDG_STATE_HOME", ".local/state") / "ironpolis"; }
+
 }  // namespace iron

@@ -101,4 +101,8 @@ std::filesystem::path default_store_path();
 /// absolute path, else $HOME/.config/ironpolis. Creates nothing.
 std::filesystem::path default_config_folder();
 
+/// Where the game keeps what it remembers between runs that is neither progress nor settings (the
+/// console's history): $XDG_STATE_HOME/ironpolis, else $HOME/.local/state/ironpolis. Creates nothing.
+std::filesystem::path default_state_folder();
+
 }  // namespace iron

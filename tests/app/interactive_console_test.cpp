@@ -26,10 +26,12 @@ class TerminalSession {
     const std::string store = (dir.path() / "store.json").string();
     const std::string config = (dir.path() / "config").string();
     const std::string data = (dir.path() / "data").string();
+    const std::string state = (dir.path() / "state").string();
     pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
       setenv("XDG_CONFIG_HOME", config.c_str(), 1);
       setenv("XDG_DATA_HOME", data.c_str(), 1);
+      setenv("XDG_STATE_HOME", state.c_str(), 1);
       setenv("TERM", "xterm", 1);
       execl(IRONPOLIS_BINARY, IRONPOLIS_BINARY, "--headless", "--store", store.c_str(), nullptr);
       _exit(127);
@@ -130,6 +132,28 @@ TEST(InteractiveConsole, HelpListsEveryCommandWithItsArgumentsOneALine) {
   EXPECT_TRUE(contains(help, "\nslide <name> <value> ")) << help;
   game.type("\x04");
   EXPECT_EQ(game.wait_exit(), 0);
+}
+
+TEST(InteractiveConsole, TheHistoryCarriesIntoTheNextSession) {
+  TempDir dir;
+  {
+    TerminalSession first(dir);
+    ASSERT_TRUE(first.started());
+    first.until(kPrompt);
+    first.type("state\nscene\n");
+    first.until("scene MainMenu");
+    first.until(kPrompt);
+    first.type("\x04");
+    ASSERT_EQ(first.wait_exit(), 0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "state/ironpolis/console_history"));
+  TerminalSession second(dir);
+  ASSERT_TRUE(second.started());
+  second.until(kPrompt);
+  second.type("\x1b[A\n");  // the last line of the first session
+  EXPECT_TRUE(contains(second.until(kPrompt), "scene MainMenu\r\n"));
+  second.type("\x04");
+  EXPECT_EQ(second.wait_exit(), 0);
 }
 
 }  // namespace

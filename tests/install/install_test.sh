@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix, runs the installed game headless from another folder,
-# and checks the installed desktop entry, metainfo, icons and manual with the desktop's own tools
-# where they are installed.
-#   install_test.sh BUILD_DIR
+# Installs a build into a scratch prefix (install), or packages it and unpacks the .deb (deb); then
+# runs the installed game headless from another folder and checks the desktop entry, metainfo,
+# icons and manual with the desktop's own tools where they are installed.
+#   install_test.sh install|deb BUILD_DIR
 set -euo pipefail
-build=$1
+mode=$1
+build=$2
 id=io.ironpolis.Ironpolis
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
-prefix=$scratch/prefix
+if [[ $mode == install ]]; then
+  cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
+  prefix=$scratch/prefix
+else
+  command -v dpkg-deb > /dev/null || { echo "install test: no dpkg-deb here"; exit 77; }
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" > /dev/null
+  deb=$(echo "$scratch"/deb/ironpolis_*.deb)
+  [[ -f $deb ]] || fail "cpack wrote no .deb"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for package in fonts-dejavu-core libsdl2-2.0-0 libopenal1 libcurl4 libreadline8 libfontconfig1; do
+    [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
+  done
+  dpkg-deb -x "$deb" "$scratch/unpacked"
+  prefix=$scratch/unpacked/usr
+fi
+
 for file in bin/ironpolis share/ironpolis/scenes/build.json share/ironpolis/settings.json \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/ironpolis.6 \
     share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg; do
@@ -47,4 +62,4 @@ if command -v groff > /dev/null; then
   warnings=$(groff -man -ww -z "$prefix/share/man/man6/ironpolis.6" 2>&1)
   [[ -z $warnings ]] || fail "the manual has mistakes: $warnings"
 fi
-echo "install test: installed, ran from $scratch/elsewhere, files valid"
+echo "install test ($mode): ran from $scratch/elsewhere, files valid"

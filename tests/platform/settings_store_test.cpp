@@ -518,13 +518,16 @@ TEST(DefaultUserFolders, PreferAnAbsoluteXdgVariableOverHome) {
   };
   const auto store = iron::default_store_path;
   const auto config = iron::default_config_folder;
+  const auto state = iron::default_state_folder;
   const Case cases[] = {{"XDG_DATA_HOME", "/data/me", store, "/data/me/ironpolis/store.json"},
                         {"XDG_DATA_HOME", nullptr, store, "/home/me/.local/share/ironpolis/store.json"},
                         {"XDG_DATA_HOME", "", store, "/home/me/.local/share/ironpolis/store.json"},
                         {"XDG_DATA_HOME", "relative/data", store, "/home/me/.local/share/ironpolis/store.json"},
                         {"XDG_CONFIG_HOME", "/config/me", config, "/config/me/ironpolis"},
                         {"XDG_CONFIG_HOME", nullptr, config, "/home/me/.config/ironpolis"},
-                        {"XDG_CONFIG_HOME", "relative/config", config, "/home/me/.config/ironpolis"}};
+                        {"XDG_CONFIG_HOME", "relative/config", config, "/home/me/.config/ironpolis"},
+                        {"XDG_STATE_HOME", "/state/me", state, "/state/me/ironpolis"},
+                        {"XDG_STATE_HOME", nullptr, state, "/home/me/.local/state/ironpolis"}};
   ScopedEnvironment home("HOME", "/home/me");
   for (const Case& c : cases) {
     ScopedEnvironment variable(c.variable, c.value);

@@ -54,8 +54,8 @@ inline std::string read_file(const std::filesystem::path& p) {
 }
 
 /// Runs `ironpolis <args>` with `environment` added to the child's environment. The user's
-/// folders (XDG_CONFIG_HOME, XDG_DATA_HOME) are in `dir` unless `environment` names others, so no
-/// run reads the developer's own settings.
+/// folders (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME) are in `dir` unless `environment` names
+/// others, so no run reads or writes the developer's own.
 inline GameRun run_args(const TempDir& dir, const std::vector<std::string>& args,
                         const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const auto out_file = dir.path() / "out.txt";
@@ -67,6 +67,7 @@ inline GameRun run_args(const TempDir& dir, const std::vector<std::string>& args
   argv.push_back(nullptr);
   const auto config_home = (dir.path() / "config").string();
   const auto data_home = (dir.path() / "data").string();
+  const auto state_home = (dir.path() / "state").string();
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -74,6 +75,7 @@ inline GameRun run_args(const TempDir& dir, const std::vector<std::string>& args
     if (!freopen("/dev/null", "r", stdin)) _exit(126);
     setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
     setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    setenv("XDG_STATE_HOME", state_home.c_str(), 1);
     for (auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);

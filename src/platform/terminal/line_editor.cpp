@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -29,14 +30,23 @@ char** complete(const char* text, int start, int) {
   return start == 0 ? rl_completion_matches(text, next_command) : nullptr;
 }
 
+// Enough to find last week's commands again, small enough to read at every start.
+constexpr int kHistoryLines = 1000;
+
 }  // namespace
 
-LineEditor::LineEditor(std::string prompt, std::vector<std::string> commands) : prompt_(std::move(prompt)) {
+LineEditor::LineEditor(std::string prompt, std::vector<std::string> commands, std::filesystem::path history_file)
+    : prompt_(std::move(prompt)), history_file_(std::move(history_file)) {
   g_commands = std::move(commands);
   rl_attempted_completion_function = complete;
+  stifle_history(kHistoryLines);
+  read_history(history_file_.c_str());  // none yet on a first run
 }
 
 LineEditor::~LineEditor() {
+  std::error_code ignored;
+  std::filesystem::create_directories(history_file_.parent_path(), ignored);
+  write_history(history_file_.c_str());  // a history that cannot be kept is no reason to complain
   rl_attempted_completion_function = nullptr;
   rl_clear_history();
   g_commands.clear();
