@@ -5,15 +5,15 @@ make_main_scene.py builds the mission controller, its HUD and the missions; add_
 fills in the streets and wires the play around them. Everything here is scene data.
 """
 
+import copy
+
+import main_scene_missions as missions
+
 HEROES = 9
 # Street centre lines on both axes; buildings fill the blocks between them.
 STREETS = [-100, -50, 0, 50, 100]
 BLOCK = 34                     # metres; streets are 50 - 34 = 16 m wide
 TANK_HERO = 9                  # this hero's car form is a tank
-KEY_MISSIONS = {2: (0, -24), 7: (-50, 10), 14: (50, -10), 20: (10, 50)}
-BOTTLE_MISSIONS = {1: (20, 0), 5: (-20, 0), 10: (0, -20), 16: (20, 50)}
-POLICE_MISSIONS = {4: (50, 0), 9: (-50, 0), 15: (0, -50)}
-CALL_IN_MISSIONS = {3: (-25, 0), 6: (25, -50), 11: (0, 75)}
 # (car number, sequenced route, start index, route) — a route is a list of intersections.
 STREET_CARS = [
     (1, False, 0, [(-50, -50), (50, -50), (50, 50), (-50, 50)]),
@@ -54,9 +54,15 @@ def box(name, pos, size, tag=None, active=True, extra=(), children=()):
     return o
 
 
-def zone(name, pos, kind, radius=2.0, **fields):
+def notice(text):
+    """The sound and HUD line that tell the player a pickup or zone was taken."""
+    return {"type": "PickupNotice", "text": text, "line": "Canvas/Notice", "sound": "pickup_sound"}
+
+
+def zone(name, pos, kind, radius=2.0, said=None, marker="zone", **fields):
     return {"name": name, "position": [pos[0], 1, pos[1]],
-            "components": [{"type": "SphereCollider", "trigger": True, "radius": radius}, {"type": kind, **fields}]}
+            "components": [{"type": "SphereCollider", "trigger": True, "radius": radius}, {"type": kind, **fields},
+                           notice(said), {"type": "MapMarker", "kind": marker}]}
 
 
 def hold(name):
@@ -124,7 +130,8 @@ def templates():
     def thrown(n):
         return {"tag": "E_Plane", "components": [
             {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]},
-            # Light enough for the fixed throwing force to send it some 10 m.
+            # Light enough that the fixed throw sends it off at 10 m/s; from the low generate_car
+            # point it skims into an enemy 6 m ahead and tumbles on into one 20 m ahead.
             {"type": "RigidBody", "mass": 4, "gravity": False}], "children": wheels()}
     out = {f"Car{n}": thrown(n) for n in range(1, 8)}
     shot = lambda steer: {"tag": "E_Plane", "components": [
@@ -133,7 +140,9 @@ def templates():
     out["TankShot"] = shot("Tank_Move_Ball")
     out["Projectile"] = shot("move_ball")
     out["SlamEffect"] = {"components": [{"type": "object_rotate"}]}
-    out["Cracks"] = {"tag": "E_Plane", "components": [{"type": "BoxCollider", "trigger": True, "size": [10, 10, 1]}]}
+    # Triggers only meet bodies: the kinematic body is what lets the cracks find the enemies in them.
+    out["Cracks"] = {"tag": "E_Plane", "components": [{"type": "BoxCollider", "trigger": True, "size": [10, 10, 1]},
+                                                      {"type": "RigidBody", "kinematic": True, "gravity": False}]}
     out["Bonus"] = {"tag": "Bonus", "components": [{"type": "SphereCollider", "trigger": True, "radius": 1.0},
                                                    {"type": "object_rotate"}]}
     return out
@@ -143,6 +152,21 @@ def wire_enemy(t):
     component(t, "EnemyCharacter").update(ENEMY)
     t["components"].append({"type": "NavAgent", "speed": 4, "radius": 0.6, "height": 2.5})
     t["components"].append({"type": "Bonus_for_Player", "bonus_thing": "Bonus"})
+
+
+def enemy_kinds(walker):
+    """The drone and the heavy, made from the walker: the drone hovers where it is put (a rooftop)
+    and never chases; the heavy is broad, slow and reaches further. How much health and strike each
+    kind has is set per mission (main_scene_missions.kind_stats)."""
+    drone = copy.deepcopy(walker)
+    drone["components"] = [c for c in drone["components"] if c["type"] != "NavAgent"]
+    component(drone, "EnemyCharacter").update({"chaseSpeed": 0, "sightRange": 12, "attackReach": 3})
+    component(drone, "CapsuleCollider").update({"radius": 0.5, "height": 1.4, "center": [0, 1.2, 0]})
+    heavy = copy.deepcopy(walker)
+    component(heavy, "EnemyCharacter").update({"chaseSpeed": 3, "attackReach": 3, "attackInterval": 2.5})
+    component(heavy, "CapsuleCollider").update({"radius": 0.9, "height": 3.2, "center": [0, 1.6, 0]})
+    component(heavy, "NavAgent").update({"speed": 3, "radius": 0.9, "height": 3.2})
+    return {"EnemyDrone": drone, "EnemyHeavy": heavy}
 
 
 def wire_hero(h, i):
@@ -158,7 +182,8 @@ def wire_hero(h, i):
     h["components"].append({"type": "Pick_Bonus", "BonusImage": "Canvas/BonusImage"})
     h["children"] += [
         {"name": "car_position", "tag": "car_position", "position": [0, 0.5, 0]},
-        {"name": "generate_car", "tag": "generate_car", "position": [0, 5, 3]},
+        # Just above an enemy's head in front of the hero: thrown from higher it sailed over the near ones.
+        {"name": "generate_car", "tag": "generate_car", "position": [0, 2, 3.5]},
         {"name": "particle_Obj_1", "tag": "particle_Obj_1", "position": [0, 0.1, 3]},
         {"name": "particle_Obj_2", "tag": "particle_Obj_2", "position": [0, 2.5, 1.5]},
         {"name": "paticle_location", "tag": "paticle_location", "position": [0, 2.5, 1.5]},
@@ -242,47 +267,43 @@ def player_forms():
     ]}
 
 
-def mission_zones(objects, enemy):
-    for n, p in KEY_MISSIONS.items():
-        find(objects, f"Level{n}")["children"].append(zone(f"Key{n}", p, "key_check"))
-    for n, (x, z) in BOTTLE_MISSIONS.items():
+def mission_zones(objects):
+    ground = lambda p: (p[0], 0, p[1])
+    enemy = lambda name, p: {"name": name, "template": "Enemy", "position": list(ground(p))}
+    for n in missions.KEY_MISSIONS:
+        find(objects, f"Level{n}")["children"].append(zone(f"Key{n}", missions.key_point(n), "key_check", said="Key taken",
+                                                             marker="key"))
+    for n in missions.BOTTLE_MISSIONS:
         level = find(objects, f"Level{n}")["children"]
-        level.append(zone(f"Bottle1_{n}", (x, z), "bottle_1", power1=f"{PLAY_CONTROLS}/Power1"))
-        level.append(zone(f"Bottle2_{n}", (x + 6, z), "bottle_2", power2=f"{PLAY_CONTROLS}/Power2"))
-    for n, (x, z) in POLICE_MISSIONS.items():
-        police = [enemy(f"Police{n}_{k}", x + 4 * k - 6, z + 20) for k in range(1, 4)]
+        first, second = missions.bottle_points(n)
+        level.append(zone(f"Bottle1_{n}", first, "bottle_1", said="Power restored", power1=f"{PLAY_CONTROLS}/Power1"))
+        level.append(zone(f"Bottle2_{n}", second, "bottle_2", said="Power restored", power2=f"{PLAY_CONTROLS}/Power2"))
+    for n in missions.POLICE_MISSIONS:
+        x, z = missions.police_point(n)
+        police = [enemy(f"Police{n}_{k}", p) for k, p in enumerate(missions.wave_points(n, 3, missions.POLICE_ZONE + 10), 1)]
         find(objects, f"Level{n}")["children"] += [
-            box(f"PoliceZone{n}", (x, 2, z), (12, 4, 12), extra=[{"type": "police_active",
-                                                                  "Police_Man_Enemies": f"Level{n}/Police{n}"}]),
+            box(f"PoliceZone{n}", (x, 2, z), (12, 4, 12), extra=[
+                {"type": "police_active", "Police_Man_Enemies": f"Level{n}/Police{n}"},
+                notice("Police on the way!"), {"type": "MapMarker"}]),
             {"name": f"Police{n}", "active": False, "children": police}]
         component(find(objects, f"Level{n}/PoliceZone{n}"), "BoxCollider")["trigger"] = True
-    for n, (x, z) in CALL_IN_MISSIONS.items():
-        wave = [enemy(f"CallIn{n}_{k}", x + 2 * k - 4, z + 6) for k in range(1, 4)]
+    for n in missions.CALL_IN_MISSIONS:
+        wave = [enemy(f"CallIn{n}_{k}", p) for k, p in enumerate(missions.wave_points(n, 3, 40), 1)]
         find(objects, f"Level{n}")["children"] += [
-            zone(f"EnemyCallIn{n}", (x, z), "map_get", radius=4, New_Enemies=f"Level{n}/CallInWave{n}"),
+            zone(f"EnemyCallIn{n}", missions.call_in_point(n), "map_get", radius=4, said="Reinforcements called in!",
+                 New_Enemies=f"Level{n}/CallInWave{n}"),
             {"name": f"CallInWave{n}", "active": False, "children": wave}]
 
 
-def place_enemies(objects, missions):
-    # Along the street ahead of the start point, out of the buildings' way and beyond the
-    # enemies' sight while the briefing is read.
-    for n in range(1, missions + 1):
-        for o in find(objects, f"Level{n}")["children"]:
-            if o["name"].startswith(f"Enemy{n}_"):
-                k = int(o["name"].split("_")[1])
-                o["position"] = [-4 + 4 * (k % 3), 0, 32 + 3 * k]
-
-
-def add_city(scene, missions):
+def add_city(scene):
     objects = scene["objects"]
-    enemy = lambda name, x, z: {"name": name, "template": "Enemy", "position": [x, 0, z]}
     wire_enemy(scene["templates"]["Enemy"])
+    scene["templates"].update(enemy_kinds(scene["templates"]["Enemy"]))
     scene["templates"].update(templates())
     for i in range(1, HEROES + 1):
         wire_hero(find(objects, f"Hero{i}"), i)
     rewire_hud(objects)
-    place_enemies(objects, missions)
-    mission_zones(objects, enemy)
+    mission_zones(objects)
     find(objects, "Vehicle_camera")["components"] = [{"type": "ChaseCamera", "targetTag": "PlayerCar"}]
     find(objects, "Vehicle_camera")["active"] = False
     objects += buildings() + [waypoints()] + street_cars() + walkers()
@@ -296,6 +317,4 @@ def add_city(scene, missions):
         {"name": "fire_sound", "components": [{"type": "SoundSource", "clip": "tank_fire", "length": 0.6}]},
         {"name": "sound_power_1", "components": [{"type": "SoundSource", "clip": "slam", "length": 1.5}]},
         {"name": "sound_power_2", "components": [{"type": "SoundSource", "clip": "projectile", "length": 1.0}]},
-        {"name": "HealthPickup2", "position": [-8, 1, -30], "components": [
-            {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"}]},
     ]

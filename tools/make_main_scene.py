@@ -8,19 +8,17 @@ Change the tables below and run tools/make_scenes.py to write the scene again.
 import city_districts
 import crowd
 import main_scene_city
-import robot_art
+import main_scene_missions as missions
+import objective_art
 import scene_art
 import scene_sound
 import scene_parts
 
 HEROES = 9
-MISSIONS = 20
-# Missions with a caged prisoner freed when the kill target is reached.
-CAGE_MISSIONS = {3, 8, 12, 17}
+MISSIONS = missions.MISSIONS
 HERO_STATES = ["idle", "walk", "run", "fly", "attack", "hit", "death", "Victory11", "Giant2HandSlamSwing",
                "Giant2HandGrab", "SpecialAttackPower", "KB_Projectile_3"]
 # The kinds of enemy robot a mission's enemies take in turn unless a mission picks them.
-ENEMY_MIX = ["heavy", "walker", "drone"]
 ENEMY_STATES = ["idle", "walk", "run", "attack", "hit", "death"]
 # Missions whose story interrupts play at a kill count and brings in a wave of extra enemies.
 STORY_MISSIONS = {
@@ -38,18 +36,13 @@ LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and t
 
 
 def briefing(n):
-    return (f"Mission {n}: destroy exactly {kill_target(n)} enemy machines within "
-            f"{mission_time(n) // 60}:{mission_time(n) % 60:02d}." +
-            (" Find the key on the way." if n in {2, 7, 14, 20} else "") +
-            (" Free the prisoner from the cage." if n in CAGE_MISSIONS else ""))
-
-
-def kill_target(n):
-    return 3 + (n - 1) // 3          # 3 in the first missions, 9 in the last
-
-
-def mission_time(n):
-    return 120 + 15 * (n - 1)        # 2 minutes at first, up to 6:45
+    time = missions.mission_time(n)
+    return (f"Mission {n}: destroy exactly {missions.kill_target(n)} enemy machines within "
+            f"{time // 60}:{time % 60:02d}." +
+            (" Take the key card its guards keep down the side street." if n in missions.KEY_MISSIONS else "") +
+            (" Free the prisoner from the cage." if n in missions.CAGE_MISSIONS else "") +
+            (" Drones hold the rooftop: fly up to them." if missions.group_sizes(n)[2] else "") +
+            (" More wait two blocks ahead: take the car." if missions.group_sizes(n)[3] else ""))
 
 
 def text(name, value="", active=True):
@@ -88,6 +81,41 @@ def image(name, picture, active=True):
     return {"name": name, "active": active, "components": [{"type": "Image", "picture": picture}]}
 
 
+MAP_PIXELS = 200          # the minimap's side on the reference screen
+MAP_WORLD = (-120, 240)   # the world square it shows: least x and z, and side, in metres
+MAP_DOTS = {"EnemyDot": 18, "KeyDot": 1, "ZoneDot": 6}
+
+
+def map_rect(x, y, w, h, colour, opacity=1.0):
+    return {"type": "UiRect", "anchor": "top_left", "x": x, "y": y, "width": w, "height": h,
+            "colour": colour, "opacity": opacity}
+
+
+def minimap():
+    """A north-up map of the whole city: its streets as grey strips and the dots MiniMap moves."""
+    low, side = MAP_WORLD
+    k = MAP_PIXELS / side
+    street = 50 - main_scene_city.BLOCK   # metres between two blocks
+    streets = []
+    for i, c in enumerate(main_scene_city.STREETS):
+        centre = (c - low) * k
+        streets.append({"name": f"StreetNS{i}", "components": [
+            map_rect(round(centre - street * k / 2, 2), 0, round(street * k, 2), MAP_PIXELS, [0.45, 0.45, 0.5])]})
+        streets.append({"name": f"StreetEW{i}", "components": [
+            map_rect(0, round(MAP_PIXELS - centre - street * k / 2, 2), MAP_PIXELS, round(street * k, 2),
+                     [0.45, 0.45, 0.5])]})
+    colours = {"EnemyDot": [0.95, 0.2, 0.15], "KeyDot": [0.25, 0.9, 1.0], "ZoneDot": [1.0, 0.8, 0.2]}
+    dots = [{"name": f"{kind}{i}", "active": False, "components": [map_rect(0, 0, 9, 9, colours[kind])]}
+            for kind, count in MAP_DOTS.items() for i in range(count)]
+    hero_dot = {"name": "HeroDot", "components": [map_rect(0, 0, 13, 13, [0.2, 1.0, 0.3])]}
+    return {"name": "MinMap", "children": streets + dots + [hero_dot], "components": [
+        {"type": "UiRect", "anchor": "top_right", "x": -20, "y": 104, "width": MAP_PIXELS, "height": MAP_PIXELS,
+         "colour": [0.16, 0.3, 0.16], "opacity": 0.8},
+        {"type": "MiniMap", "hero_dot": "Canvas/MinMap/HeroDot", "worldMinX": low, "worldMinZ": low, "worldSize": side,
+         **{field: [f"Canvas/MinMap/{kind}{i}" for i in range(MAP_DOTS[kind])]
+            for field, kind in (("enemy_dots", "EnemyDot"), ("key_dots", "KeyDot"), ("zone_dots", "ZoneDot"))}}]}
+
+
 def hud():
     return group("Canvas", [
         group("Scorer", [text("Score", "0")]),
@@ -97,7 +125,15 @@ def hud():
             {"name": "health_Bar_B", "components": [{"type": "Image", "picture": "bar_back"}]},
             {"name": "health_Bar", "components": [{"type": "Image", "picture": "bar_fill"}]},
         ]),
-        group("MinMap", []),
+        minimap(),
+        {"name": "Objective", "components": [
+            {"type": "Text", "text": ""}, {"type": "ObjectiveLine"},
+            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 154, "width": 360, "height": 40, "opacity": 0.6,
+             "colour": [0.1, 0.12, 0.16], "fontSize": 24}]},
+        {"name": "Notice", "components": [
+            {"type": "Text", "text": ""}, {"type": "HudNotice", "seconds": 2.5},
+            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36, "opacity": 0,
+             "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         button("pause", "pause", active=False),
         # Every control of the robot form, hidden as one while the hero drives its car form; the
         # controls of play inside it are hidden as one under the briefing, the story and the results.
@@ -169,16 +205,19 @@ def hero(i):
     }
 
 
-def enemy(n, k, x, z, prefix="Enemy", kind=None):
-    """Enemy k of mission n; `kind` is one of robot_art.ENEMY_KINDS, by default a mix of them."""
-    kind = kind or ENEMY_MIX[k % len(ENEMY_MIX)]
-    return {"name": f"{prefix}{n}_{k}", "template": robot_art.ENEMY_KINDS[kind], "position": [x, 0, z]}
+def enemy(n, k, position, kind="Enemy", prefix="Enemy"):
+    """An enemy of mission n, as tough as its kind is in that mission."""
+    stats = missions.kind_stats(n)[kind]
+    return {"name": f"{prefix}{n}_{k}", "template": kind, "position": list(position),
+            "set": {"EnemyCharacter": {"health": stats["health"], "maxHealth": stats["health"],
+                                       "attackDamage": stats["attackDamage"]}}}
 
 
 def story(n):
     kills, statement = STORY_MISSIONS[n]
     wave = {"name": f"Wave{n}", "active": False,
-            "children": [enemy(n, k, 10 + 5 * k, 45, prefix="Wave") for k in range(1, WAVE_SIZE + 1)]}
+            "children": [enemy(n, k, (x, 0, z), prefix="Wave")
+                         for k, (x, z) in enumerate(missions.wave_points(n, WAVE_SIZE, 44), 1)]}
     popup = {"name": "Story", "components": [{
         "type": "Story", "story_canvas": "Canvas/story_canvas", "mobile_control": GROUND_CONTROLS,
         "story_statement_text": "Canvas/story_canvas/story_statement_text", "tik": "tik",
@@ -187,15 +226,25 @@ def story(n):
     return [wave, popup]
 
 
+def health_pickup(name, x, z):
+    return {"name": name, "position": [x, 1, z], "components": [
+        {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"},
+        main_scene_city.notice("Repaired +15")]}
+
+
 def level(n):
-    count = kill_target(n)
-    enemies = [enemy(n, k, -12 + 6 * (k - 1), 30 + 4 * (k % 3)) for k in range(1, count + 1)]
-    children = [{"name": "StartPoint", "position": [0, 0, 0], "rotation": [0, 0, 0]}] + enemies
-    components = [{"type": "level_setting", "mission": f"Mission {n}", "enemies": count,
-                   "Position": f"Level{n}/StartPoint", "mission_time": mission_time(n)}]
-    if n in CAGE_MISSIONS:
-        children.append({"name": f"Cage{n}", "position": [20, 0, 20]})
-        children.append({"name": f"Prisoner{n}", "position": [20, 0, 20],
+    x, z = missions.STARTS[n - 1]
+    children = [{"name": "StartPoint", "position": [x, 0, z], "rotation": [0, missions.start_yaw(n), 0]}]
+    members = [(kind, p) for _, kinds, points in missions.groups(n) for kind, p in zip(kinds, points)]
+    children += [enemy(n, k, p, kind) for k, (kind, p) in enumerate(members, 1)]
+    children += [health_pickup(f"HealthPickup{n}_{k}", hx, hz)
+                 for k, (hx, hz) in enumerate(missions.health_points(n), 1)]
+    components = [{"type": "level_setting", "mission": f"Mission {n}", "enemies": missions.kill_target(n),
+                   "Position": f"Level{n}/StartPoint", "mission_time": missions.mission_time(n)}]
+    if n in missions.CAGE_MISSIONS:
+        cx, cz = missions.cage_point(n)
+        children.append({"name": f"Cage{n}", "position": [cx, 0, cz]})
+        children.append({"name": f"Prisoner{n}", "position": [cx, 0, cz],
                          "components": [{"type": "Animator", "states": ["idle", "Victory11"]}]})
         components.append({"type": "door_check", "prisoner": f"Level{n}/Prisoner{n}", "Cage": f"Level{n}/Cage{n}"})
     if n in STORY_MISSIONS:
@@ -250,8 +299,7 @@ def scene():
         sound("win_sound", "win", length=2.5),
         sound("fail_sound", "fail", length=2.0),
         sound("tik", "typewriter_click", length=0.05),
-        {"name": "HealthPickup1", "position": [8, 1, 12], "components": [
-            {"type": "SphereCollider", "trigger": True, "radius": 1.0}, {"type": "Increase_Health"}]},
+        sound("pickup_sound", "pickup", length=0.5),
     ]
     objects += [hero(i) for i in range(1, HEROES + 1)]
     objects += [level(n) for n in range(1, MISSIONS + 1)]
@@ -261,9 +309,11 @@ def scene():
 def build(crowd_factor=1):
     """The play scene; `crowd_factor` copies of every enemy and of the traffic (for benchmarks)."""
     main = scene()
-    main_scene_city.add_city(main, MISSIONS)
+    main_scene_city.add_city(main)
     city_districts.add_districts(main)
+    missions.settle_on_roofs(main)
     crowd.multiply(main, crowd_factor)
     scene_art.add_art(main)
+    objective_art.add_objective_art(main)
     scene_sound.add_sounds(main)
     return main

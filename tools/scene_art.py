@@ -215,8 +215,11 @@ def add_art(scene):
     for i in range(len(HEROES)):
         if f"Hero{i + 1}" in by_name:
             dress_hero(by_name[f"Hero{i + 1}"], i)
-    if "Enemy" in scene["templates"]:
-        scene["templates"].update(robot_art.enemy_templates(scene["templates"]["Enemy"]))
+    # The kinds the missions use are made (with their own play values) before the looks; here
+    # each gets the look of its kind.
+    for kind, name in robot_art.ENEMY_KINDS.items():
+        if name in scene["templates"]:
+            robot_art.dress_enemy(scene["templates"][name], kind)
     for name, t in scene["templates"].items():
         if name.startswith("Car") and name[3:].isdigit():
             n = int(name[3:]) - 1

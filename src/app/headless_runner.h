@@ -26,6 +26,8 @@ struct HeadlessOptions {
   /// user's config folder. Read after the settings files, before the command line's settings.
   std::optional<std::filesystem::path> ads_config;
   Settings settings;  ///< from the command line; override the settings files
+  /// Plays the mission from its briefing with the autopilot instead of reading a script.
+  bool autopilot = false;
 };
 
 /// The runtime configuration of a run: assets and seed, the game's settings file, the user's in
@@ -36,6 +38,8 @@ class ScriptConsole;
 /// Runs the lines of `script` on `console` until its end or the game quits; returns the exit code
 /// as run_headless does.
 int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err);
+/// What an --autopilot run executes in place of a script: the whole mission, however long it allows.
+inline constexpr const char* kAutopilotScript = "autopilot 36000\n";
 
 /// Runs the commands typed at the terminal until the end of input or the game quits; a failing
 /// command prints "error: <message>" on `err` and the next one is asked for. Returns 0.

@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
                   ->type_name("N");
   cli.add_option("--seed", options.seed, "Seed of the game's randomness")->check(number_from(0, UINT32_MAX, true))
       ->type_name("N");
+  cli.add_flag("--autopilot", options.autopilot,
+               "Play the stored mission (\"CurrentLevel\") from its briefing with the autopilot, print the result "
+               "and exit");
   std::string ads_config;
   cli.add_option("--ads-config", ads_config, "Ad settings file (default: ads.json in the user's config folder)")
       ->check(CLI::Validator(CLI::ExistingFile).description(""))
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
   for (auto& o : setting_options)
     if (!o.value.empty()) options.settings.emplace_back(o.key, o.value);
   if (!store.empty()) options.store = store;
+  // The autopilot plays a mission: it starts at the play scene's briefing unless told otherwise.
+  if (options.autopilot && !options.scene) options.scene = "MainScene";
   if (!ads_config.empty()) options.ads_config = ads_config;
 
   if (!assets.empty()) {
@@ -165,9 +170,10 @@ int main(int argc, char** argv) {
     return usage_error("--scene: unknown scene " + *options.scene + "; the scenes are " + joined(scenes));
 
   // A person at a terminal gets a prompt; a script, named or piped, runs as tools expect.
-  options.interactive = script->count() == 0 && isatty(STDIN_FILENO);
+  options.interactive = script->count() == 0 && isatty(STDIN_FILENO) && !options.autopilot;
   if (!headless) {
-    app::WindowRunOptions window{options, fps->count() > 0, script->count() == 0};
+    app::WindowRunOptions window{options, fps->count() > 0 || options.autopilot,
+                                 script->count() == 0 && !options.autopilot};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "combat/EnemyCharacter.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/enemy_ai.h"
@@ -168,6 +169,8 @@ const Command kCommands[] = {
     {"select", 1, "select <name>", &ScriptConsole::select, "gives that object the UI's focus"},
     {"net", 1, "net on|off|wait", &ScriptConsole::net,
      "forces the reachability the game sees / waits until no transfer is left"},
+    {"autopilot", 1, "autopilot <seconds>", &ScriptConsole::autopilot,
+     "plays the mission on with the player's controls until it ends or the seconds run out"},
     {"help", 0, "help", &ScriptConsole::help, "lists these commands"},
 };
 }  // namespace
@@ -404,6 +407,20 @@ void ScriptConsole::net(const Args& a) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     runtime_.run_frame(0.0);
   }
+}
+
+void ScriptConsole::autopilot(const Args& a) {
+  const double seconds = parse_number(a[1]);
+  if (seconds < 0) throw CommandError("seconds must not be negative");
+  Autopilot pilot(runtime_, input(), screen());
+  const long count = std::lround(seconds / frame_seconds_);
+  for (long i = 0; i < count && !finished(); ++i) {
+    pilot.before_frame();
+    runtime_.run_frame(frame_seconds_);
+    if (pilot.after_frame() != Autopilot::Result::kPlaying) break;
+  }
+  pilot.release();
+  out_ << pilot.report() << '\n';
 }
 
 }  // namespace app

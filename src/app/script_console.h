@@ -78,6 +78,7 @@ class ScriptConsole {
   void hold(const Args& a);
   void select(const Args& a);
   void net(const Args& a);
+  void autopilot(const Args& a);
   void help(const Args& a);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/console_device.h"
 #include "app/script_console.h"
@@ -21,8 +22,11 @@ int run_session(const HeadlessOptions& options, const SessionKind& kind, std::os
   const auto store_path = options.store.value_or(iron::default_store_path());
   iron::RuntimeConfig config = runtime_config(options, err);
   std::ifstream file;
+  std::istringstream autopilot(kAutopilotScript);
   std::istream* script = &std::cin;
-  if (kind.reads_script && options.script != "-") {
+  if (options.autopilot) {
+    script = &autopilot;
+  } else if (kind.reads_script && options.script != "-") {
     file.open(options.script);
     if (!file) return report_failure(err, 0, "cannot read script " + options.script);
     script = &file;

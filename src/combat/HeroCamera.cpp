@@ -9,9 +9,14 @@ void HeroCamera::declare(iron::Fields<HeroCamera>& f) {
   IRON_FIELDS(f, transformer);
 }
 
-void HeroCamera::on_first_frame() {
-  target = entry_for(transformer, hero_index(runtime()));
-  initialise();
+void HeroCamera::on_first_frame() { target = entry_for(transformer, hero_index(runtime())); }
+
+void HeroCamera::on_after_frame() {
+  if (!placed_) {
+    placed_ = true;
+    initialise();
+  }
+  FollowCamera::on_after_frame();
 }
 
 IRON_COMPONENT(HeroCamera);

@@ -15,6 +15,12 @@ class HeroCamera : public kit::FollowCamera {
 
   static void declare(iron::Fields<HeroCamera>& f);
   void on_first_frame() override;
+  /// The first one takes its place behind the hero: by then the mission has turned the hero to
+  /// its start heading, which a camera set up on its first frame would have missed.
+  void on_after_frame() override;
+
+ private:
+  bool placed_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "combat/pick_script.h"
 
 #include "combat/detection.h"
+#include "kits/character/hero_controller.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
@@ -28,6 +29,8 @@ void pick_script::pick_Car() {
   const iron::ObjRef car = detection::current_car;
   if (!car) return;  // no car has been reached yet
   if (auto* agent = car->get<iron::NavAgent>()) agent->stop();
+  if (Player)
+    if (auto* hero = Player->get<kit::HeroController>()) hero->face_nearest_enemy(kAimReach);
   if (anim) anim->play("Giant2HandGrab");
   start_sequence(real_car());
 }

@@ -20,6 +20,9 @@ class pick_script : public iron::Component {
   static constexpr float kThrowForce = 2000.0f; ///< newtons, applied over one physics step
   static constexpr float kThrowLift = 0.08f;    ///< vertical part of the throw direction
   static inline const iron::Vec3 kThrowTilt{25.0f, 10.0f, 45.0f};  ///< Euler degrees at the throw
+  /// At the grab the hero turns to the nearest living enemy this close (metres), as its strikes do:
+  /// a throw that only went where the hero happened to face missed anything not dead ahead.
+  static constexpr float kAimReach = 20.0f;
 
   /// The object tagged "Player", re-found whenever empty.
   iron::ObjRef Player;
@@ -34,7 +37,7 @@ class pick_script : public iron::Component {
 
   static void declare(iron::Fields<pick_script>& f);
   void on_frame() override;
-  /// The pick button.
+  /// The pick button: turns the hero to the nearest enemy in reach, grabs and later throws.
   void pick_Car();
   iron::Sequence real_car();
 };

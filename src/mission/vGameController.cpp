@@ -125,7 +125,12 @@ void vGameController::on_after_frame() {
   // The current mission's objective check. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
   const int mission = runtime().store().get_int("CurrentLevel", 1);
   if (mission >= 1 && mission <= kMissions) (this->*kChecks[mission - 1])();
+  // Kills pay into the stored balance as they happen; a coin text that waited for the win would
+  // show a balance the player no longer has.
+  set_number(Score, runtime().store().get_int("Score", 0));
 }
+
+bool vGameController::needs_key(int mission) { return mission == 2 || mission == 7 || mission == 14 || mission == 20; }
 
 std::string vGameController::convertToHHMMSS(float seconds) {
   if (time_run) level_setting::missiontime = level_setting::missiontime - runtime().clock().delta();

@@ -36,7 +36,7 @@ class vGameController : public iron::Component {
   iron::ObjRef canvas_failed;
   iron::ObjRef canvas_MC;
   iron::ObjRef canvas_Pause;
-  /// HUD coin text: the balance read at start, refreshed when the mission is won.
+  /// HUD coin text: the stored balance, refreshed every frame as kills pay.
   iron::Ref<iron::Text> Score;
   /// Receives `enemyscore` when the mission is won.
   iron::Ref<iron::Text> Score_Gain;
@@ -126,6 +126,9 @@ class vGameController : public iron::Component {
   void Spawn(const iron::ObjRef& point);
   /// After a scene load: re-attaches to a hero unless the hero in play is alive.
   void OnLevelFinishedLoading(const std::string& scene_name);
+
+  /// Whether mission `mission` (1 … 20) needs the key besides its kills: 2, 7, 14 and 20.
+  static bool needs_key(int mission);
 
   // Objective checks of missions 1 … 20: kill == target; 2, 7, 14 and 20 also need `key`.
   void Level1();

@@ -122,7 +122,7 @@ TEST_F(FightSounds, EveryActionOfAFightIsHeard) {
          t.scene().instantiate(coin, t.hero_->position() + iron::kUp, iron::kIdentityRotation);
        }, 20},
       {"the key", [](FightSounds& t) { t.hero_->set_position(t.scene().find("Level2/Key2")->position()); }, 20},
-      {"a health pickup", [](FightSounds& t) { t.hero_->set_position(t.scene().find("HealthPickup1")->position()); },
+      {"a health pickup", [](FightSounds& t) { t.hero_->set_position(t.scene().find("Level2/HealthPickup2_1")->position()); },
        20},
       {"a street car's horn", [](FightSounds& t) {
          // Held at its corner, so it can't turn away from the robot in its lane.

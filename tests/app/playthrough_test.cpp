@@ -27,6 +27,15 @@ class Playthrough : public testing::Test {
   bool won() const { return game::vGameController::Mission.get(); }
   kit::HeroController& hero() { return *runtime_->scene().find("Hero1")->get<kit::HeroController>(); }
   float time_left() const { return game::level_setting::missiontime.get(); }
+  /// Pushes the movement stick towards `point`, relative to the view as the hero moves.
+  void walk_towards(iron::Vec3 point) {
+    const iron::Vec3 to = point - runtime_->scene().find("Hero1")->position();
+    iron::Vec3 forward = runtime_->scene().find("HeroCamera")->forward();
+    forward = glm::normalize(iron::Vec3{forward.x, 0, forward.z});
+    const iron::Vec3 right = glm::cross(iron::kUp, forward);
+    const iron::Vec3 d = glm::normalize(iron::Vec3{to.x, 0, to.z});
+    run("axis joy1 " + std::to_string(glm::dot(d, right)) + " " + std::to_string(glm::dot(d, forward)));
+  }
   const iron::SceneObject* nearest_enemy() {
     const iron::SceneObject* best = nullptr;
     const iron::Vec3 here = runtime_->scene().find("Hero1")->position();
@@ -45,8 +54,7 @@ class Playthrough : public testing::Test {
 
 TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
   start(1);
-  // Walk towards the nearest enemy still standing; strike it once it is within reach. The view
-  // keeps its start heading (north), so the stick's axes are the world's x and z.
+  // Walk towards the nearest enemy still standing; strike it once it is within reach.
   int presses = 0;
   for (int turn = 0; turn < 400 && !won() && !hero().dead(); ++turn) {
     const iron::SceneObject* target = nearest_enemy();
@@ -54,7 +62,7 @@ TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
     const iron::Vec3 to = target->position() - runtime_->scene().find("Hero1")->position();
     const float distance = std::hypot(to.x, to.z);
     if (distance > 2.5f) {
-      run("axis joy1 " + std::to_string(to.x / distance) + " " + std::to_string(to.z / distance));
+      walk_towards(target->position());
       run("run 0.25");
       continue;
     }
@@ -66,7 +74,7 @@ TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
   EXPECT_TRUE(won()) << "after " << presses << " strikes";
   EXPECT_FALSE(hero().dead());
   EXPECT_GT(time_left(), 0.0f) << "within the mission's time";
-  EXPECT_GE(presses, 15) << "three enemies of 100 health at 20 a strike";
+  EXPECT_GE(presses, 8) << "two walkers of 60 health and a drone of 40 at 20 a strike";
   run("run 5");
   EXPECT_EQ(runtime_->store().get_int("Level1", 0), 1);
   EXPECT_EQ(runtime_->store().get_int("Score", 0), 300);
@@ -80,8 +88,11 @@ TEST_F(Playthrough, Mission2IsWonByWalkingIntoTheKey) {
   }
   EXPECT_FALSE(won()) << "the kills alone don't win a key mission";
   ASSERT_NE(runtime_->scene().find("Key2"), nullptr);
-  run("axis joy1 0 -1");  // back down the street, where the key lies
-  for (int i = 0; i < 12 && !won(); ++i) run("run 0.5");
+  // Down the side street, where the key lies.
+  for (int i = 0; i < 40 && !won(); ++i) {
+    walk_towards(runtime_->scene().find("Key2")->position());
+    run("run 0.25");
+  }
   EXPECT_TRUE(won());
   EXPECT_EQ(runtime_->scene().find("Key2"), nullptr) << "the key is taken";
 }

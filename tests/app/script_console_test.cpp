@@ -154,13 +154,13 @@ show health_Bar
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto shows = run.lines("show ");
   ASSERT_EQ(shows.size(), 6u);
-  EXPECT_EQ(shows[0].rfind("show Timer active=1 text=\"02:00\" pos=", 0), 0u) << shows[0];
+  EXPECT_EQ(shows[0].rfind("show Timer active=1 text=\"00:50\" pos=", 0), 0u) << shows[0];
   EXPECT_EQ(shows[1].rfind("show Canvas/profile/health_Bar active=1 image=1 fill=1 pos=", 0), 0u) << shows[1];
   EXPECT_EQ(shows[2].rfind("show Continue active=1 ", 0), 0u) << shows[2];
   EXPECT_NE(shows[2].find(" image=1 fill=1 pressable=1 pos="), std::string::npos) << shows[2];
   EXPECT_EQ(shows[3].rfind("show Hero3 active=1 health=100 pos=", 0), 0u) << shows[3];
   EXPECT_NE(shows[3].find(" anim=idle"), std::string::npos) << shows[3];
-  EXPECT_EQ(shows[4].rfind("show Enemy1_1 active=1 health=100 pos=", 0), 0u) << shows[4];
+  EXPECT_EQ(shows[4].rfind("show Enemy1_1 active=1 health=60 pos=", 0), 0u) << shows[4];
   EXPECT_NE(shows[5].find("fill=0.5"), std::string::npos) << shows[5];
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,17 @@ std::string saving_script(std::int64_t base) {
   return script.str();
 }
 
-// Starts the game on `script` and kills it `delay` after its first line; true when it was still
-// running then.
-bool run_and_kill(const TempDir& dir, const fs::path& store, const std::string& script, std::chrono::microseconds delay) {
+// The store is replaced by a rename at every save, so its inode tells that a save has happened.
+ino_t store_inode(const fs::path& store) {
+  struct stat info {};
+  return ::stat(store.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Starts the game on `script` and kills it `delay` after its first line (or, with `after_a_save`,
+// after its first save); true when it was still running then.
+bool run_and_kill(const TempDir& dir, const fs::path& store, const std::string& script, std::chrono::microseconds delay,
+                  bool after_a_save) {
+  const ino_t before = store_inode(store);
   const fs::path script_file = dir.path() / "script.txt";
   std::ofstream(script_file) << script;
   int out[2];
@@ -55,6 +64,15 @@ bool run_and_kill(const TempDir& dir, const fs::path& store, const std::string& 
   std::string seen;
   char c = 0;
   while (seen.find("get Score=") == std::string::npos && ::read(out[0], &c, 1) == 1) seen += c;
+  // On a loaded machine a short delay can end every run before its first save, which would
+  // leave the test checking nothing; half the runs wait for one.
+  while (after_a_save && store_inode(store) == before) {
+    if (::waitpid(child, nullptr, WNOHANG) != 0) {
+      ::close(out[0]);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   std::this_thread::sleep_for(delay);
   ::kill(child, SIGKILL);
   ::close(out[0]);
@@ -76,7 +94,7 @@ TEST(StoreKills, TheGameKilledWhileItSavesAlwaysLeavesACompleteEarlierOrLaterSta
   for (int run = 1; run <= 200 && !HasFailure(); ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const std::int64_t base = std::int64_t{run} * 100'000;
-    ASSERT_TRUE(run_and_kill(dir, store, saving_script(base), std::chrono::microseconds(delay_us(random))))
+    ASSERT_TRUE(run_and_kill(dir, store, saving_script(base), std::chrono::microseconds(delay_us(random)), run % 2 == 0))
         << "the game ended before it was killed";
 
     std::ostringstream diagnostics;
@@ -96,7 +114,7 @@ TEST(StoreKills, TheGameKilledWhileItSavesAlwaysLeavesACompleteEarlierOrLaterSta
     saved_runs += later;
     last = value;
   }
-  EXPECT_GT(saved_runs, 100) << "most runs lived long enough to save";
+  EXPECT_GE(saved_runs, 100) << "every run that waited for a save must have left a later state";
   // The next start removes what killed writers left.
   std::ostringstream diagnostics;
   iron::FileSettingsStore::open(store, diagnostics);

@@ -35,7 +35,7 @@ TEST(MissionObjectives, TheKillThatMeetsTheTargetWinsInItsFrameAndTheScreenFollo
   game.kill({"E1"});
   EXPECT_EQ(EnemyCharacter::kill, 1);
   EXPECT_FALSE(vGameController::Mission);
-  EXPECT_EQ(game.text("HUD/Scorer/Score"), "40") << "coins earned in play don't touch the HUD text";
+  EXPECT_EQ(game.text("HUD/Scorer/Score"), "140") << "the coin text follows the balance as the kill pays";
   EXPECT_TRUE(game.shown("Cage"));
 
   game.kill({"E2"});

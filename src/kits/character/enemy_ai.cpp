@@ -16,6 +16,8 @@ namespace {
 // re-planning every step would cost a path search per enemy per step.
 constexpr float kRetarget = 1.0f;
 constexpr float kLookInterval = 0.25f;  // seconds between searches for a missing hero
+// Strikes reach about as high as the enemy stands: a hero flying over or a street below is out of reach.
+constexpr float kReachHeight = 3.0f;
 }  // namespace
 
 void EnemyAI::damage(float amount) {
@@ -61,7 +63,7 @@ void EnemyAI::locomotion_step(float dt) {
     enter(Mode::kIdle, "idle");
     return;
   }
-  if (distance <= attack_reach) {
+  if (distance <= attack_reach && std::abs(to.y) <= kReachHeight) {
     if (agent_) agent_->stop();
     if (distance > 1e-3f) object().set_rotation(glm::angleAxis(std::atan2(to.x, to.z), iron::kUp));
     if (mode_ != Mode::kAttack) strike_countdown_ = std::min(strike_countdown_, attack_interval * 0.5f);

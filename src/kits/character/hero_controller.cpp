@@ -16,6 +16,8 @@ namespace kit {
 namespace {
 // The ray starts this far above the feet so it never begins inside the ground.
 constexpr float kProbeLift = 0.3f;
+// Reach is measured flat, but an enemy on a roof above or a street below is out of it.
+constexpr float kReachHeight = 3.0f;
 
 iron::Vec3 flat(iron::Vec3 v) { return {v.x, 0.0f, v.z}; }
 iron::Quat heading_towards(iron::Vec3 direction) {
@@ -69,9 +71,11 @@ void HeroController::probe_ground() {
   const iron::Vec3 feet = object().position();
   const auto hit =
       runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
-  // Rising from a jump or lift-off: still near the ground, but not standing on it.
+  // Rising from a jump or lift-off: still near the ground, but not standing on it. A hero in flight
+  // hovering low isn't standing either: counted as grounded it lost its flight controls, and a
+  // flying hero can't jump, so it was stuck.
   const bool was_grounded = grounded_;
-  grounded_ = hit.has_value() && body_->velocity().y <= 0.5f;
+  grounded_ = hit.has_value() && body_->velocity().y <= 0.5f && !flying_;
   const double now = runtime().clock().game_time();
   if (!grounded_ && was_grounded) left_ground_at_ = now;
   // A step off a kerb makes no thud; a fall or a jump does.
@@ -134,21 +138,30 @@ void HeroController::Fly() {
   }
 }
 
-EnemyAI* HeroController::melee_target() const {
+EnemyAI* HeroController::nearest_enemy(float reach) const {
   EnemyAI* best = nullptr;
-  float best_distance = melee_reach;
+  float best_distance = reach;
   const iron::Vec3 here = object().position();
   for (auto& o : scene().objects()) {
     if (!o->active_in_hierarchy()) continue;
     auto* enemy = o->get<EnemyAI>();
     if (!enemy || !enemy->is_live() || enemy->dead || enemy->health <= 0) continue;
-    const float d = glm::length(flat(o->position() - here));
-    if (d <= best_distance) {
+    const iron::Vec3 to = o->position() - here;
+    const float d = glm::length(flat(to));
+    if (d <= best_distance && std::abs(to.y) <= kReachHeight) {
       best_distance = d;
       best = enemy;
     }
   }
   return best;
+}
+
+EnemyAI* HeroController::face_nearest_enemy(float reach) {
+  EnemyAI* target = nearest_enemy(reach);
+  if (!target) return nullptr;
+  const iron::Vec3 to = flat(target->object().position() - object().position());
+  if (glm::length(to) > 1e-4f) object().set_rotation(heading_towards(to));
+  return target;
 }
 
 void HeroController::Attack() {
@@ -158,11 +171,9 @@ void HeroController::Attack() {
   play("attack");
   pose_ = "attack";
   iron::play_cue(runtime(), "swing", object().position());
-  EnemyAI* target = melee_target();
+  EnemyAI* target = face_nearest_enemy(melee_reach);
   if (!target) return;
   iron::play_cue(runtime(), "punch", target->object().position() + iron::kUp * 2.0f);
-  const iron::Vec3 to = flat(target->object().position() - object().position());
-  if (glm::length(to) > 1e-4f) object().set_rotation(heading_towards(to));
   target->damage(melee_damage);
 }
 

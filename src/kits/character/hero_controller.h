@@ -58,6 +58,9 @@ class HeroController : public iron::Component {
   /// Strikes the nearest living enemy within reach, turning the hero to it; a swing at the air
   /// without one.
   void Attack();
+  /// Turns the hero to the nearest living enemy within `reach` metres (horizontal, and about
+  /// level with the hero); returns it, or nullptr when there is none and the hero keeps its heading.
+  EnemyAI* face_nearest_enemy(float reach);
   void Jump();
   /// Toggles flight.
   void Fly();
@@ -95,8 +98,8 @@ class HeroController : public iron::Component {
   bool can_act() const { return is_live() && !dead_; }
   void move();
   void probe_ground();
-  /// The nearest living, active enemy within melee reach, or nullptr.
-  EnemyAI* melee_target() const;
+  /// The nearest living, active enemy within `reach`, or nullptr.
+  EnemyAI* nearest_enemy(float reach) const;
   void play(const char* state);
   /// A footstep every stride while walking or running on the ground.
   void step_sounds(bool walking);

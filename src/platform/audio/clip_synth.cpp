@@ -97,6 +97,10 @@ const std::vector<Recipe>& recipes() {
       {"slam", 1.5f, 0.8f,
        {{.seconds = 1.3f, .hz = 110, .hz_end = 35, .decay = 0.35f},
         {.seconds = 0.6f, .wave = Wave::kNoise, .level = 0.6f, .decay = 0.12f}}},
+      // A key, canister or repair taken: two bright rising notes.
+      {"pickup", 0.4f, 0.5f,
+       {{.seconds = 0.15f, .hz = 988, .decay = 0.08f, .attack = 0.003f},
+        {.start = 0.12f, .seconds = 0.28f, .hz = 1480, .decay = 0.12f, .attack = 0.003f}}},
       {"projectile", 1.0f, 0.55f,
        {{.seconds = 0.7f, .hz = 1400, .hz_end = 250, .wave = Wave::kTriangle, .decay = 0.25f},
         {.seconds = 0.7f, .hz = 700, .hz_end = 125, .level = 0.5f, .decay = 0.25f}}},

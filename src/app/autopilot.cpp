@@ -1,0 +1,500 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kits/character/hero_controller.h"
+#include "mission/level_setting.h"
+#include "mission/vGameController.h"
+#include "platform/animation/animator.h"
+#include "platform/render/shape.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/sight.h"
+#include "platform/ui/widgets.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kMeleeReach = 2.6f;     // metres: closer than the hero's reach, so a strike lands
+constexpr float kDriveBeyond = 50.0f;   // metres: a goal this far away is worth the car
+constexpr float kCarArrive = 22.0f;     // metres from the goal at which the car is left
+constexpr float kTankRange = 28.0f;     // metres within which the tank stops and fires
+constexpr float kLowHealth = 55.0f;     // below this a seen health pickup comes first
+constexpr float kClearance = 1.6f;      // metres kept from a building's wall
+constexpr float kRoofAbove = 3.0f;      // a goal this much higher than the hero is on a roof
+constexpr double kGrabSeconds = 2.5;    // from the grab press to the throw, the hero stands still
+constexpr double kStrikeEvery = 0.4;    // seconds between presses of Attack
+
+float flat_distance(iron::Vec3 a, iron::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float heading_of(iron::Vec3 v) { return std::atan2(v.x, v.z); }
+float wrap(float radians) {
+  while (radians > glm::pi<float>()) radians -= glm::two_pi<float>();
+  while (radians < -glm::pi<float>()) radians += glm::two_pi<float>();
+  return radians;
+}
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+/// Whether the renderer draws something of this object: it is active and it or a child has a shape.
+bool drawn(const iron::SceneObject& o) {
+  if (!o.active_in_hierarchy()) return false;
+  if (auto* s = o.get<iron::Shape>(); s && s->is_live()) return true;
+  for (const auto* c : o.children())
+    if (drawn(*c)) return true;
+  return false;
+}
+
+struct Rect {
+  float x0, z0, x1, z1, top;
+};
+
+/// Whether the segment a → b on the ground passes through `r`.
+bool crosses(const Rect& r, iron::Vec3 a, iron::Vec3 b) {
+  // Slab test of the segment against the rectangle.
+  float t0 = 0, t1 = 1;
+  const float d[2] = {b.x - a.x, b.z - a.z};
+  const float p[2] = {a.x, a.z};
+  const float lo[2] = {r.x0, r.z0}, hi[2] = {r.x1, r.z1};
+  for (int k = 0; k < 2; ++k) {
+    if (std::abs(d[k]) < 1e-6f) {
+      if (p[k] < lo[k] || p[k] > hi[k]) return false;
+      continue;
+    }
+    float ta = (lo[k] - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct Autopilot::Seen {
+  double now = 0;
+  Mode mode = Mode::kFoot;
+  const iron::SceneObject* body = nullptr;  // the robot or the car form
+  iron::Vec3 at{0.0f};
+  iron::Vec3 view_forward = iron::kForward;
+  float health = 100;
+  int kills = 0, target = 0;
+  bool key_wanted = false;  // the objective line still asks for the key
+  std::vector<const iron::SceneObject*> enemies;
+  std::vector<iron::Vec3> repairs, canisters, keys;
+  std::vector<Rect> blocks;
+  std::vector<float> streets;  // centre lines, the same on both axes
+};
+
+Autopilot::Autopilot(iron::Runtime& runtime, iron::UiInput& fingers, iron::UiScreen screen)
+    : runtime_(runtime), fingers_(fingers), screen_(screen) {}
+
+iron::SceneObject* Autopilot::control(const std::string& name) const { return runtime_.scene().find(name); }
+
+bool Autopilot::shown(const std::string& name) const {
+  iron::SceneObject* o = control(name);
+  if (!o || !iron::ui_sight(runtime_.scene(), screen_, *o).drawn) return false;
+  auto* b = o->get<iron::Button>();
+  return !b || b->pressable;
+}
+
+bool Autopilot::tap(const std::string& name) {
+  if (!shown(name)) return false;
+  const iron::UiBox box = iron::ui_box(*control(name), screen_);
+  const float x = box.x + box.w / 2, y = box.y + box.h / 2;
+  fingers_.pointer_down(runtime_.scene(), "tap", screen_, x, y);
+  fingers_.pointer_up("tap", screen_, x, y);
+  return true;
+}
+
+void Autopilot::hold(const std::string& name, bool down) {
+  const auto it = std::find(held_.begin(), held_.end(), name);
+  if (down == (it != held_.end())) {
+    // A held control that has gone from the screen lets go, as a finger would slip off.
+    if (down && !control(name)) {
+      fingers_.pointer_up("hold:" + name, screen_, -1, -1);
+      held_.erase(it);
+    }
+    return;
+  }
+  if (!down) {
+    fingers_.pointer_up("hold:" + name, screen_, -1, -1);
+    held_.erase(it);
+    return;
+  }
+  if (!shown(name)) return;
+  const iron::UiBox box = iron::ui_box(*control(name), screen_);
+  fingers_.pointer_down(runtime_.scene(), "hold:" + name, screen_, box.x + box.w / 2, box.y + box.h / 2);
+  held_.push_back(name);
+}
+
+void Autopilot::stick(const std::string& name, float x, float y) {
+  const std::string finger = "stick:" + name;
+  const auto it = std::find(sticks_.begin(), sticks_.end(), name);
+  const bool centred = std::hypot(x, y) < 0.05f;
+  if (centred) {
+    if (it != sticks_.end()) {
+      fingers_.pointer_up(finger, screen_, -1, -1);
+      sticks_.erase(it);
+    }
+    return;
+  }
+  iron::SceneObject* o = control(name);
+  if (!o) return;
+  const iron::UiBox box = iron::ui_box(*o, screen_);
+  const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+  if (it == sticks_.end()) {
+    if (!shown(name)) return;
+    fingers_.pointer_down(runtime_.scene(), finger, screen_, cx, cy);
+    sticks_.push_back(name);
+  }
+  fingers_.pointer_move(finger, screen_, cx + x * box.w / 2, cy - y * box.h / 2);
+}
+
+void Autopilot::release() {
+  for (const std::string& name : held_) fingers_.pointer_up("hold:" + name, screen_, -1, -1);
+  for (const std::string& name : sticks_) fingers_.pointer_up("stick:" + name, screen_, -1, -1);
+  held_.clear();
+  sticks_.clear();
+}
+
+Autopilot::Seen Autopilot::look() const {
+  Seen s;
+  s.now = runtime_.clock().game_time();
+  const iron::Scene& scene = runtime_.scene();
+  for (auto& owned : scene.objects()) {
+    const iron::SceneObject& o = *owned;
+    if (!o.active_in_hierarchy()) continue;
+    const std::string& name = o.name();
+    if (o.tag() == "Player" && drawn(o)) {
+      s.body = &o;
+      s.mode = Mode::kFoot;
+    } else if (o.tag() == "PlayerCar" && drawn(o)) {
+      s.body = &o;
+      s.mode = Mode::kCar;
+    } else if (o.tag() == "Enemy" && drawn(o)) {
+      // A wrecked enemy shows its death pose until it is taken away.
+      auto* anim = o.get<iron::Animator>();
+      if (!anim || anim->current() != "death") s.enemies.push_back(&o);
+    } else if (starts_with(name, "HealthPickup") && drawn(o)) {
+      s.repairs.push_back(o.position());
+    } else if (starts_with(name, "Bottle") && drawn(o)) {
+      s.canisters.push_back(o.position());
+    } else if (starts_with(name, "Key") && drawn(o)) {
+      s.keys.push_back(o.position());
+    } else if (starts_with(name, "Building")) {
+      if (auto* shape = o.get<iron::Shape>()) {
+        const iron::Vec3 p = o.position(), h = shape->size * 0.5f;
+        s.blocks.push_back({p.x - h.x - kClearance, p.z - h.z - kClearance, p.x + h.x + kClearance,
+                            p.z + h.z + kClearance, p.y + h.y});
+      }
+    } else if (starts_with(name, "Road_z")) {
+      s.streets.push_back(o.position().x);
+    }
+  }
+  if (s.body) s.at = s.body->position();
+  if (const iron::SceneObject* camera = scene.find(s.mode == Mode::kCar ? "Vehicle_camera" : "HeroCamera"))
+    s.view_forward = camera->forward();
+  if (const iron::SceneObject* bar = scene.find("health_Bar"))
+    if (auto* image = bar->get<iron::Image>()) s.health = image->fill() * 100;
+  if (const iron::SceneObject* line = scene.find("Objective"))
+    if (auto* text = line->get<iron::Text>()) {
+      std::sscanf(text->text.c_str(), "Enemies %d / %d", &s.kills, &s.target);
+      s.key_wanted = text->text.find("Find the key") != std::string::npos;
+    }
+  if (s.mode == Mode::kFoot && s.body && !shown("Attack") && !shown("Jump")) s.mode = Mode::kAir;
+  return s;
+}
+
+iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target) const {
+  const auto clear = [&](iron::Vec3 a, iron::Vec3 b) {
+    for (const Rect& r : seen.blocks) {
+      // Already closer to a wall than the margin: only the wall itself is in the way.
+      const bool inside = a.x > r.x0 && a.x < r.x1 && a.z > r.z0 && a.z < r.z1;
+      const Rect wall{r.x0 + kClearance, r.z0 + kClearance, r.x1 - kClearance, r.z1 - kClearance, r.top};
+      if (crosses(inside ? wall : r, a, b)) return false;
+    }
+    return true;
+  };
+  // Above the roofs (or up on one) nothing stands in the way.
+  if (from.y > 1.0f || clear(from, target)) return target;
+  // Otherwise along the streets: through the one or two crossings that make the shortest way.
+  std::vector<iron::Vec3> crossings;
+  for (float x : seen.streets)
+    for (float z : seen.streets) crossings.push_back({x, 0, z});
+  float best = 1e9f;
+  iron::Vec3 next = target;
+  for (const iron::Vec3& a : crossings) {
+    if (!clear(from, a)) continue;
+    const float first = flat_distance(from, a);
+    if (clear(a, target) && first + flat_distance(a, target) < best) {
+      best = first + flat_distance(a, target);
+      next = a;
+    }
+    for (const iron::Vec3& b : crossings) {
+      const float length = first + flat_distance(a, b) + flat_distance(b, target);
+      if (length < best && clear(a, b) && clear(b, target)) {
+        best = length;
+        next = a;
+      }
+    }
+  }
+  return next;
+}
+
+void Autopilot::walk_to(const Seen& seen, iron::Vec3 target, bool sprint) {
+  // Pushing on without getting anywhere: something low is in the way, hop over it.
+  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && seen.now - last_hop_ > 1.5) {
+    last_hop_ = seen.now;
+    tap("Jump");
+  }
+  const iron::Vec3 next = route(seen, seen.at, target);
+  iron::Vec3 d{next.x - seen.at.x, 0, next.z - seen.at.z};
+  const float length = glm::length(d);
+  if (length < 0.3f) {
+    stick("joy1", 0, 0);
+    return;
+  }
+  d /= length;
+  iron::Vec3 forward{seen.view_forward.x, 0, seen.view_forward.z};
+  forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : iron::kForward;
+  const iron::Vec3 right = glm::cross(iron::kUp, forward);
+  stick("joy1", glm::dot(d, right), glm::dot(d, forward));
+  hold("Sprint", sprint && length > 6.0f);
+  // Turn the view towards the way ahead, as a player keeps the hero in front of the camera.
+  const float off = wrap(heading_of(d) - heading_of(forward));
+  stick("joy2", std::abs(off) > 0.5f ? std::clamp(off, -0.7f, 0.7f) : 0.0f, 0.0f);
+}
+
+void Autopilot::fly_to(const Seen& seen, iron::Vec3 target) {
+  // Land beside what is up there, not on it.
+  iron::Vec3 side{seen.at.x - target.x, 0, seen.at.z - target.z};
+  if (glm::length(side) > 1e-3f) target += glm::normalize(side) * 2.0f;
+  const float away = flat_distance(seen.at, target);
+  const bool over = away < 2.5f;
+  if (seen.mode == Mode::kFoot) {
+    tap("Jump");
+    stick("joy1", 0, 0);
+    return;
+  }
+  if (!shown("FlyUp")) {
+    // Off the ground the flight button comes up: take off near the top of the jump. Over the
+    // goal with flight off, the hero falls the last metre onto it.
+    if (!(over && seen.at.y > target.y - 0.3f) && climb_ < 2.0f) tap("Fly");
+    return;
+  }
+  hold("FlyUp", seen.at.y < target.y + 2.2f);
+  if (over && seen.at.y > target.y - 0.3f) {
+    stick("joy1", 0, 0);
+    hold("FlyUp", false);
+    tap("Fly");
+    return;
+  }
+  if (seen.at.y < target.y + 1.5f && !over) {
+    stick("joy1", 0, 0);  // climb clear of the walls before crossing over them
+    return;
+  }
+  walk_to(seen, target, false);
+}
+
+void Autopilot::drive_to(const Seen& seen, iron::Vec3 target) {
+  const iron::Vec3 next = route(seen, seen.at, target);
+  const iron::Vec3 forward = seen.body->forward();
+  const iron::Vec3 to{next.x - seen.at.x, 0, next.z - seen.at.z};
+  const float error = wrap(heading_of(to) - heading_of(forward));
+  // Slow for the crossings and the sharp turns, full gas on the straight.
+  const bool turning = std::abs(error) > 0.6f || (next != target && glm::length(to) < 14.0f);
+  stick("Steer", std::clamp(error / 0.6f, -1.0f, 1.0f), 0.0f);
+  hold("Gas", !turning || speed_ < 5.0f);
+  hold("Brake", turning && speed_ > 9.0f);
+}
+
+void Autopilot::fight(const Seen& seen, const iron::SceneObject& enemy, float distance) {
+  const int left = seen.target - seen.kills;  // kills still wanted
+  if (distance > kMeleeReach) {
+    // A car thrown from a street away is the opening blow; never near the end, where one throw
+    // could wreck two and overshoot the count.
+    if (left >= 3 && distance > 6.0f && distance < 18.0f && seen.now >= busy_until_ && tap("pick_Car")) {
+      stick("joy1", 0, 0);
+      busy_until_ = seen.now + kGrabSeconds;
+      return;
+    }
+    walk_to(seen, enemy.position(), distance > 10.0f);
+    return;
+  }
+  stick("joy1", 0, 0);
+  hold("Sprint", false);
+  int close = 0;
+  for (const iron::SceneObject* e : seen.enemies) close += flat_distance(e->position(), seen.at) < 4.5f;
+  if (close >= 2 && left > close && tap("Power1")) return;
+  if (seen.now < next_tap_) return;
+  if (tap("Attack")) {
+    next_tap_ = seen.now + kStrikeEvery;
+    // Right after a strike the hero faces its enemy: the moment for the projectile.
+    if (left >= 3) tap("Power2");
+  }
+}
+
+void Autopilot::before_frame() {
+  if (result_ != Result::kPlaying) return;
+  const Seen seen = look();
+  if (seen.body && seen.now > last_seen_) {
+    speed_ = flat_distance(seen.at, last_at_) / float(seen.now - last_seen_);
+    climb_ = (seen.at.y - last_at_.y) / float(seen.now - last_seen_);
+  }
+  last_at_ = seen.at;
+  last_seen_ = seen.now;
+  decide(seen);
+  if (std::getenv("AP_TRACE") && int(seen.now * 30) % 30 == 0)
+    std::fprintf(stderr, "t=%.1f at=%.1f,%.1f,%.1f mode=%d hp=%.0f k=%d/%d enemies=%zu speed=%.1f held=%zu sticks=%zu\n",
+                 seen.now, seen.at.x, seen.at.y, seen.at.z, int(seen.mode), seen.health, seen.kills, seen.target,
+                 seen.enemies.size(), speed_, held_.size(), sticks_.size());
+  last_decided_ = seen.now;
+}
+
+void Autopilot::decide(const Seen& seen) {
+  if (tap("Continue") || tap("story_continue")) return;
+  if (!seen.body || seen.now < busy_until_) {
+    stick("joy1", 0, 0);
+    return;
+  }
+  // Goal: a repair when hurt, the key while it is wanted, else the nearest enemy (roofs last).
+  const iron::SceneObject* enemy = nullptr;
+  float enemy_distance = 1e9f;
+  for (const iron::SceneObject* e : seen.enemies) {
+    const float d = flat_distance(e->position(), seen.at) + (e->position().y > seen.at.y + kRoofAbove ? 40.0f : 0.0f);
+    if (d < enemy_distance) {
+      enemy_distance = d;
+      enemy = e;
+    }
+  }
+  std::optional<iron::Vec3> goal;
+  const auto nearest = [&](const std::vector<iron::Vec3>& points) {
+    std::optional<iron::Vec3> best;
+    for (const iron::Vec3& p : points)
+      if (!best || flat_distance(p, seen.at) < flat_distance(*best, seen.at)) best = p;
+    return best;
+  };
+  const bool enemy_close = enemy && flat_distance(enemy->position(), seen.at) < 6.0f &&
+                           std::abs(enemy->position().y - seen.at.y) < kRoofAbove;
+  if (seen.health < kLowHealth && !seen.repairs.empty() && !enemy_close) goal = nearest(seen.repairs);
+  // The last kill waits for the key: without it the count would pass the target.
+  const bool key_first = seen.key_wanted && !seen.keys.empty() && (!enemy_close || seen.kills + 1 >= seen.target);
+  if (!goal && key_first) goal = nearest(seen.keys);
+
+  if (seen.mode == Mode::kCar) {
+    const bool tank = shown("tank_shooting");
+    const iron::Vec3 to = goal ? *goal : enemy ? enemy->position() : seen.at;
+    const float away = flat_distance(to, seen.at);
+    // The gun fires level: only an enemy on the street is the tank's. One it can't bring down in a
+    // while (out of its line, behind something) is left to the robot.
+    const bool level = enemy && std::abs(enemy->position().y - seen.at.y) < 2.0f;
+    if (seen.enemies.size() != aimed_count_) {
+      aimed_count_ = seen.enemies.size();
+      aiming_since_ = seen.now;
+    }
+    if (tank && !goal && level && away < kTankRange && seen.now - aiming_since_ < 8.0) {
+      const iron::Vec3 d = enemy->position() - seen.at;
+      const float error = wrap(heading_of(d) - heading_of(seen.body->forward()));
+      hold("Gas", false);
+      hold("Brake", speed_ > 1.0f);
+      // A tank turns on the spot poorly: creep forward while turning towards the enemy.
+      hold("Gas", std::abs(error) > 0.15f && speed_ < 2.0f);
+      stick("Steer", std::clamp(error / 0.4f, -1.0f, 1.0f), 0.0f);
+      if (std::abs(error) < 0.08f && seen.now >= next_tap_ && tap("tank_shooting")) next_tap_ = seen.now + 0.6;
+      return;
+    }
+    // A car that hasn't moved for a while is stuck against something: the rest is on foot.
+    stuck_for_ = speed_ < 1.0f ? stuck_for_ + float(seen.now - last_decided_) : 0.0f;
+    const bool stuck = stuck_for_ > 2.0f;
+    if (stuck) walk_until_ = seen.now + 10.0;
+    if (!stuck && (away > kCarArrive || (tank && !goal && level && seen.now - aiming_since_ < 8.0))) {
+      drive_to(seen, to);
+      return;
+    }
+    hold("Gas", false);
+    hold("Brake", speed_ > 1.5f);
+    stick("Steer", 0, 0);
+    if (speed_ <= 1.5f && tap("transfor_Hero")) stuck_for_ = 0;
+    return;
+  }
+  hold("Gas", false);
+  hold("Brake", false);
+  stick("Steer", 0, 0);
+
+  if (!goal && !enemy) {
+    stick("joy1", 0, 0);
+    hold("FlyUp", false);
+    return;
+  }
+  const iron::Vec3 to = goal ? *goal : enemy->position();
+  const float away = flat_distance(to, seen.at);
+  if (to.y > seen.at.y + kRoofAbove || (seen.mode == Mode::kAir && to.y > seen.at.y - 1.0f && shown("FlyUp"))) {
+    fly_to(seen, to);
+    return;
+  }
+  // Neither standing nor falling nor flying: wedged, a street car pressed against the hero. A
+  // player takes off to get free; the drop back down follows.
+  const bool wedged = seen.mode == Mode::kAir && !shown("FlyUp") && std::abs(climb_) < 0.2f && speed_ < 0.2f;
+  wedged_for_ = wedged ? wedged_for_ + float(seen.now - last_decided_) : 0.0f;
+  if (wedged_for_ > 0.8f && tap("Fly")) {
+    wedged_for_ = 0;
+    rise_until_ = seen.now + 1.5;
+    free_from_ = seen.at;
+  }
+  if (seen.now < rise_until_) {
+    // Up a little and a few metres on, clear of whatever held the hero, before coming down.
+    hold("FlyUp", seen.at.y < free_from_.y + 2.0f);
+    const iron::Vec3 on = to + (seen.at - free_from_);
+    walk_to(seen, flat_distance(seen.at, free_from_) < 4.0f ? iron::Vec3{on.x, 0, on.z} : seen.at, false);
+    return;
+  }
+  hold("FlyUp", false);
+  if (seen.mode == Mode::kAir && shown("FlyUp") && to.y < seen.at.y - 1.0f) tap("Fly");  // drop to the street
+  if (away > kDriveBeyond && to.y < 1.0f && seen.at.y < 1.0f && seen.mode == Mode::kFoot && seen.now >= walk_until_ &&
+      tap("transfor_car")) {
+    stick("joy1", 0, 0);
+    busy_until_ = seen.now + 1.0;
+    return;
+  }
+  if (!goal && enemy) {
+    fight(seen, *enemy, flat_distance(enemy->position(), seen.at));
+    return;
+  }
+  walk_to(seen, to, true);
+}
+
+Autopilot::Result Autopilot::after_frame() {
+  if (result_ != Result::kPlaying) return result_;
+  const iron::Scene& scene = runtime_.scene();
+  mission_ = runtime_.store().get_int("CurrentLevel", 1);
+  float allowed = 0;
+  for (auto& o : scene.objects())
+    if (auto* level = o->get<game::level_setting>(); level && level->is_live()) allowed = level->mission_time;
+  time_used_ = allowed - game::level_setting::missiontime;
+  // The hero in play, also while it is away in its car form.
+  if (auto* controller = scene.find_component<game::vGameController>(); controller && controller->currentController)
+    health_ = controller->currentController->health;
+  const iron::SceneObject* failed = scene.find("canvas_failed");
+  if (game::vGameController::Mission)
+    result_ = Result::kWon;
+  else if ((failed && failed->active_in_hierarchy()) || game::level_setting::missiontime <= 0)
+    result_ = Result::kFailed;
+  if (result_ != Result::kPlaying) release();
+  return result_;
+}
+
+std::string Autopilot::report() const {
+  const char* result = result_ == Result::kWon ? "won" : result_ == Result::kFailed ? "failed" : "playing";
+  char line[160];
+  std::snprintf(line, sizeof line, "autopilot mission=%d result=%s time_used=%.2f health=%.2f", mission_, result,
+                std::max(0.0f, time_used_), health_);
+  return line;
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "mission/MapMarker.h"
+
+namespace game {
+
+IRON_COMPONENT(MapMarker);
+
+}  // namespace game

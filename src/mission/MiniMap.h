@@ -1,0 +1,35 @@
+// The minimap: a north-up map of the city's streets (drawn by the scene under this object) with a
+// dot for the hero, for every living enemy, for the mission's key and for its zones. Dots are
+// children laid out on this object's rectangle; unused ones are hidden.
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace game {
+
+class MiniMap : public iron::Component {
+ public:
+  // Set in the scene: the dots, children of this object with a UiRect anchored top left.
+  iron::ObjRef hero_dot;
+  std::vector<iron::ObjRef> enemy_dots;
+  std::vector<iron::ObjRef> key_dots;
+  std::vector<iron::ObjRef> zone_dots;
+  /// The world square shown: its corner of least x and z (metres) and its side.
+  float world_min_x = -120.0f;
+  float world_min_z = -120.0f;
+  float world_size = 240.0f;
+
+  void on_after_frame() override;
+  static void declare(iron::Fields<MiniMap>& f);
+
+  /// Where a world position shows on the map, in reference pixels from its top-left corner;
+  /// north (+z) is up. `map_width` × `map_height` is the map's size.
+  iron::Vec3 to_map(iron::Vec3 world, float map_width, float map_height) const;
+};
+
+}  // namespace game
