@@ -51,7 +51,7 @@ def multiply(scene, factor):
         return
     objects = scene["objects"]
     for level in (o for o in objects if o["name"].startswith("Level")):
-        enemies = [o for o in level.get("children", []) if o.get("template") == "Enemy"]
+        enemies = [o for o in level.get("children", []) if o.get("template", "").startswith("Enemy")]
         for j in range(1, factor):
             # A whole squad per copy, on another north-south street or further down one.
             dx = STREETS[j % len(STREETS)] - STREETS[2]
