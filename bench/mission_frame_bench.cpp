@@ -1,37 +1,118 @@
-// One frame of a mission in the city — physics, enemy AI, traffic and walkers on the navigation
-// crowd, patrols and every game component — against the bare physics step of the same world.
+// A mission frame in the city with its enemies engaged (the hero among them): physics, enemy AI,
+// traffic and walkers on the navigation crowd and every game component, against the physics
+// backend's bare step of the same world in the same run; how the frame grows with the city's
+// population; what headless play costs in real time; and the first frames of a mission.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "mission_world.h"
 #include "platform/physics/physics_world.h"
-#include "platform/runtime.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/widgets.h"
-#include "support/shipped_scene.h"
+#include "platform/scene.h"
 
 namespace {
 
-constexpr double kStep = 0.02;  // one physics step per frame, so both benchmarks step the same world
+using bench::MissionWorld;
 
-/// Mission 1 under way: the hero walking up the street towards its enemies, who chase it.
-std::unique_ptr<iron::Runtime> mission_under_way(int mission) {
-  auto runtime = testing_support::start_shipped_scene(mission);
-  runtime->run_frame(kStep);
-  runtime->scene().find("Continue")->get<iron::Button>()->press();
-  runtime->scene().find("joy1")->get<iron::Joystick>()->set_axis(0.3f, 0.2f);
-  for (int i = 0; i < 50; ++i) runtime->run_frame(kStep);  // the mesh is built, everyone is moving
-  return runtime;
+constexpr double kStep = 0.02;  // one physics step per frame, so the frame and the bare step step alike
+constexpr int kLastMission = 20;
+
+/// CPU seconds of this thread: on a machine shared with other work, time spent preempted is not
+/// the game's. (Workers of the game's own run on other threads and are not counted.)
+double cpu_now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double seconds_since(double start) { return cpu_now() - start; }
+
+/// Times frames of one physics step and, after each, the backend's own step of the same world.
+/// Iteration time is the frame's; counters give the bare step, their ratio and the pairs.
+/// Returns the mean frame in µs.
+double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
+  double frames = 0, bare = 0;
+  for (auto _ : state) {
+    auto start = cpu_now();
+    w.frame(kStep);
+    const double frame = seconds_since(start);
+    state.SetIterationTime(frame);
+    frames += frame;
+    start = cpu_now();
+    w.runtime->physics().simulate_only(static_cast<float>(kStep));
+    bare += seconds_since(start);
+  }
+  const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["bare_step_us"] = bare / n * 1e6;
+  state.counters["frame_per_bare"] = frames / bare;
+  state.counters["pairs"] = static_cast<double>(w.runtime->physics().overlapping_pairs());
+  return frames / n * 1e6;
 }
 
 void BM_MissionFrame(benchmark::State& state) {
-  auto runtime = mission_under_way(static_cast<int>(state.range(0)));
-  for (auto _ : state) runtime->run_frame(kStep);
+  MissionWorld w = bench::mission_engaged(static_cast<int>(state.range(0)));
+  measure_against_bare_step(state, w);
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RawPhysicsStep(benchmark::State& state) {
-  auto runtime = mission_under_way(static_cast<int>(state.range(0)));
-  for (auto _ : state) runtime->physics().step(static_cast<float>(kStep));
+/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator.
+void BM_MissionGrowth(benchmark::State& state) {
+  const int crowd = static_cast<int>(state.range(0));
+  MissionWorld w = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd));
+  static std::map<int, double> frame_us;  // by crowd: each run is compared with the one at half its crowd
+  frame_us[crowd] = measure_against_bare_step(state, w);
+  if (auto half = frame_us.find(crowd / 2); crowd > 1 && half != frame_us.end())
+    state.counters["x_per_doubling"] = frame_us[crowd] / half->second;
 }
-BENCHMARK(BM_RawPhysicsStep)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionGrowth)->RangeMultiplier(2)->Range(1, 16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// Headless play of mission 20, engaged, at 60 frames per second: game seconds per real second.
+void BM_HeadlessRealTime(benchmark::State& state) {
+  MissionWorld w = bench::mission_engaged(kLastMission);
+  for (auto _ : state) w.frame(bench::kFrame60);
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bench::kFrame60, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
+
+/// The first five seconds of mission 20 at 60 frames per second, from the scene load on. The first
+/// frame of play is the slowest of the first three (the second holds the first physics step).
+/// Argument 1 plays as the window does in real time, the walkable surface made on a worker.
+void BM_MissionStart(benchmark::State& state) {
+  double load = 0, first = 0, normal = 0, worst = 0;
+  for (auto _ : state) {
+    const auto start = cpu_now();
+    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, state.range(0) != 0);
+    load += seconds_since(start);
+    std::vector<double> frames;
+    auto due = std::chrono::steady_clock::now();
+    for (int i = 0; i < 300; ++i) {
+      const auto t = cpu_now();
+      w.frame(bench::kFrame60);
+      frames.push_back(seconds_since(t));
+      if (i == 0) bench::close_briefing(w);
+      // As the window plays: one frame each 1/60 s, so the worker has the time it has there.
+      due += std::chrono::microseconds(16'667);
+      if (state.range(0) != 0) std::this_thread::sleep_until(due);
+    }
+    first += *std::max_element(frames.begin(), frames.begin() + 3);
+    worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
+    std::vector<double> late(frames.end() - 60, frames.end());
+    std::nth_element(late.begin(), late.begin() + 30, late.end());
+    normal += late[30];
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / n * 1e3;
+  state.counters["first_frame_us"] = first / n * 1e6;
+  state.counters["normal_frame_us"] = normal / n * 1e6;
+  state.counters["first_per_normal"] = first / normal;
+  state.counters["worst_frame_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

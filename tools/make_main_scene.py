@@ -6,6 +6,7 @@ The scene is data; this script only spares us typing twenty near-identical missi
 Change the tables below and run tools/make_scenes.py to write the scene again.
 """
 import city_districts
+import crowd
 import main_scene_city
 import main_scene_missions as missions
 import objective_art
@@ -305,11 +306,13 @@ def scene():
     return {"templates": {"Enemy": enemy_template}, "objects": objects}
 
 
-def build():
+def build(crowd_factor=1):
+    """The play scene; `crowd_factor` copies of every enemy and of the traffic (for benchmarks)."""
     main = scene()
     main_scene_city.add_city(main)
     city_districts.add_districts(main)
     missions.settle_on_roofs(main)
+    crowd.multiply(main, crowd_factor)
     scene_art.add_art(main)
     objective_art.add_objective_art(main)
     scene_sound.add_sounds(main)

@@ -9,6 +9,7 @@
 #include "app/script_console.h"
 #include "app/session.h"
 #include "platform/audio/audio_service.h"
+#include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui_input.h"
@@ -88,6 +89,8 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
 
 /// Plays in real time until the game quits (closing the window quits it).
 void play(iron::Runtime& runtime, const WindowRunOptions& options) {
+  // Played in real time, a mission's walkable surface is made while its first frames show.
+  runtime.navigation().set_background_builds(!options.fixed_fps);
   auto last = Clock::now();
   while (!runtime.quit_requested()) {
     const auto now = Clock::now();

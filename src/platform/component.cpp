@@ -11,6 +11,10 @@ Runtime& Component::runtime() const { return object_->scene().runtime(); }
 void Component::set_enabled(bool on) {
   const bool woke = on && !enabled_;
   enabled_ = on;
+  if (object_ && object_->registered_) {
+    scene().update_listing(*this);
+    object_->report_change();
+  }
   // Components switched on after their object woke would otherwise never get a first frame.
   if (woke && !started_ && object_ && object_->active_in_hierarchy()) scene().on_became_live(*this);
 }

@@ -78,6 +78,7 @@ class Component {
   SceneObject* object_ = nullptr;
   const ComponentKind* kind_ = nullptr;
   std::uint8_t hooks_ = 0;
+  std::int32_t live_slot_ = -1;  // index in the scene's live list of its kind, -1 when not in it
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

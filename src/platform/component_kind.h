@@ -36,6 +36,8 @@ struct ComponentKind {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;  ///< empty for kinds that can't be made from data
   std::uint8_t hooks = 0;
+  /// The scene keeps a list of the live components of this kind (see Scene::live).
+  bool listed = false;
   std::vector<FieldDecl> fields;
   std::vector<OperationDecl> operations;
 

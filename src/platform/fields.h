@@ -124,6 +124,7 @@ ComponentKind& kind_for() {
     if constexpr (!std::is_abstract_v<T>) {
       k.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
       k.hooks = hooks_of<T>();
+      if constexpr (requires { T::kListed; }) k.listed = T::kListed;
     }
     if constexpr (DeclaresFields<T>) {
       Fields<T> f(k);

@@ -64,9 +64,11 @@ void Runtime::load_scene_now(const std::string& name) {
   if (std::find(build_order_.begin(), build_order_.end(), name) == build_order_.end())
     throw SceneError("scene '" + name + "' is not in the build order");
   scene_->clear_for_load();
-  navigation_->invalidate();  // rebuilt from the new scene's geometry when its agents first move
   active_scene_ = name;
   load_scene_file(*scene_, config_.assets / "scenes" / (name + ".json"));
+  // The new scene's colliders and walkable surface, before its first step.
+  physics_->catch_up();
+  navigation_->prepare(*scene_);
   scene_loaded_.emit(name);
 }
 

@@ -31,7 +31,10 @@ SceneObject* Scene::instantiate(const Template& t, Vec3 position, Quat rotation,
   return instantiate_template(*this, t.source(), position, rotation, parent);
 }
 
-void Scene::take_ownership(std::unique_ptr<SceneObject> object) { objects_.push_back(std::move(object)); }
+void Scene::take_ownership(std::unique_ptr<SceneObject> object) {
+  object->serial_ = next_serial_++;
+  objects_.push_back(std::move(object));
+}
 
 void Scene::add_to_hook_lists(Component& c) {
   if (c.hooks_ & kHookPhysics) physics_list_.push_back(&c);
@@ -50,6 +53,24 @@ void Scene::register_tree(SceneObject& root) {
   };
   Walk{*this}(root);
   root.refresh_hierarchy(root.parent_ ? root.parent_->active_in_hierarchy_ : true);
+}
+
+void Scene::update_listing(Component& c) {
+  if (!c.kind_->listed) return;
+  const bool wanted = c.is_live() && c.object_->alive();
+  if (wanted == (c.live_slot_ >= 0)) return;
+  std::vector<Component*>& list = live_[c.kind_];
+  if (wanted) {
+    c.live_slot_ = static_cast<std::int32_t>(list.size());
+    list.push_back(&c);
+    return;
+  }
+  // Swap with the last, so leaving costs the same however long the list.
+  Component* last = list.back();
+  list[c.live_slot_] = last;
+  last->live_slot_ = c.live_slot_;
+  list.pop_back();
+  c.live_slot_ = -1;
 }
 
 void Scene::on_became_live(Component& c) { pending_first_frame_.push_back(&c); }
@@ -110,7 +131,10 @@ void Scene::destroy_due(double now) {
 void Scene::remove_marked() {
   marked_any_ = false;
   for (auto& o : objects_)
-    if (o->destroy_pending_) o->token_->alive = false;
+    if (o->destroy_pending_) {
+      o->token_->alive = false;
+      for (auto& c : o->components_) update_listing(*c);
+    }
   // Sequences go before their owners' memory does.
   sequences_.drop_dead();
   auto dead = [](Component* c) { return !c->object_->alive(); };

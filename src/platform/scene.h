@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/event.h"
@@ -14,6 +15,29 @@
 namespace iron {
 
 class Runtime;
+
+/// The live components of one class, as a range of references.
+template <class T>
+class LiveList {
+ public:
+  explicit LiveList(const std::vector<Component*>& items) : items_(&items) {}
+  struct iterator {
+    std::vector<Component*>::const_iterator at;
+    T& operator*() const { return static_cast<T&>(**at); }
+    iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const iterator&) const = default;
+  };
+  iterator begin() const { return {items_->begin()}; }
+  iterator end() const { return {items_->end()}; }
+  std::size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+
+ private:
+  const std::vector<Component*>* items_;
+};
 
 /// "A/B/C" in `objects` (scene order): the first object named A, active unless `include_inactive`,
 /// that has the rest of the path below it.
@@ -62,6 +86,19 @@ class Scene {
 
   SequenceScheduler& sequences() { return sequences_; }
 
+  /// The live components of class T (enabled, on an object active in the hierarchy), for the
+  /// services that visit every one each frame. T declares `static constexpr bool kListed = true;`;
+  /// subclasses of T are not in T's list. The list follows creation, enabling, disabling,
+  /// activation and destruction as they happen, in no particular order; don't change liveness
+  /// while walking it.
+  template <class T>
+  LiveList<T> live() const {
+    static_assert(T::kListed, "only kinds that ask for it are listed");
+    static const std::vector<Component*> kNone;
+    const auto found = live_.find(&kind_for<T>());
+    return LiveList<T>(found != live_.end() ? found->second : kNone);
+  }
+
   // Frame loop support.
   /// Calls the first-frame hook of every live component that hasn't had it, including those that
   /// wake up meanwhile.
@@ -80,6 +117,8 @@ class Scene {
   void take_ownership(std::unique_ptr<SceneObject> object);
   void on_became_live(Component& c);
   void add_to_hook_lists(Component& c);
+  /// Puts a listed kind's component in or out of its live list, as its liveness now says.
+  void update_listing(Component& c);
 
  private:
   void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
@@ -92,9 +131,11 @@ class Scene {
   std::vector<Component*> frame_list_;
   std::vector<Component*> after_frame_list_;
   std::vector<Component*> pending_first_frame_;
+  std::unordered_map<const ComponentKind*, std::vector<Component*>> live_;
   std::vector<SceneObject*> delayed_;
   SequenceScheduler sequences_;
   bool marked_any_ = false;
+  std::uint64_t next_serial_ = 0;
 };
 
 }  // namespace iron

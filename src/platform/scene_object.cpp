@@ -34,7 +34,12 @@ void SceneObject::set_active(bool active) {
 void SceneObject::refresh_hierarchy(bool parent_active) {
   const bool now_active = registered_ && parent_active && active_self_;
   const bool woke = now_active && !active_in_hierarchy_;
+  const bool changed = now_active != active_in_hierarchy_;
   active_in_hierarchy_ = now_active;
+  if (changed) {
+    for (auto& c : components_) scene_->update_listing(*c);
+    report_change();
+  }
   if (woke) {
     for (auto& c : components_) {
       if (!c->created_) {
@@ -57,6 +62,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     set_position(world_position);
     set_rotation(world_rotation);
   }
+  moved();  // a new parent moves it, or (keeping the world transform) may change its scale
   refresh_hierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -92,20 +98,31 @@ Vec3 SceneObject::lossy_scale() const {
 
 void SceneObject::set_position(Vec3 world) {
   if (!parent_) {
-    local_position_ = world;
+    set_local_position(world);
     return;
   }
   const Vec3 scale = parent_->lossy_scale();
   const Vec3 safe_scale{scale.x == 0 ? 1 : scale.x, scale.y == 0 ? 1 : scale.y, scale.z == 0 ? 1 : scale.z};
-  local_position_ = (glm::inverse(parent_->rotation()) * (world - parent_->position())) / safe_scale;
+  set_local_position((glm::inverse(parent_->rotation()) * (world - parent_->position())) / safe_scale);
 }
 
 void SceneObject::set_rotation(Quat world) {
-  local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void SceneObject::rotate_local(Vec3 euler_degrees) {
-  local_rotation_ = glm::normalize(local_rotation_ * quat_from_euler_degrees(euler_degrees));
+  set_local_rotation(local_rotation_ * quat_from_euler_degrees(euler_degrees));
+}
+
+void SceneObject::moved() {
+  report_change();
+  for (auto* child : children_) child->moved();
+}
+
+void SceneObject::unwatch(ObjectWatcher& w) { std::erase(watchers_, &w); }
+
+void SceneObject::report_change() {
+  for (ObjectWatcher* w : watchers_) w->object_changed(*this);
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component, const ComponentKind& kind) {
@@ -116,6 +133,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   components_.push_back(std::move(component));
   if (registered_) {
     scene_->add_to_hook_lists(c);
+    scene_->update_listing(c);
     if (active_in_hierarchy_) {
       c.created_ = true;
       c.on_created();

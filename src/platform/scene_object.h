@@ -15,6 +15,18 @@ struct ComponentKind;
 template <class T>
 ComponentKind& kind_for();
 
+/// Something that keeps a copy of where an object is and of what in it is live (the physics
+/// world), told when that may have changed instead of looking every frame.
+class ObjectWatcher {
+ public:
+  /// The object's world transform (its own or a parent's), its activity in the hierarchy or one
+  /// of its components' enabled flags changed. Must not change the scene.
+  virtual void object_changed(SceneObject& object) = 0;
+
+ protected:
+  ~ObjectWatcher() = default;
+};
+
 class SceneObject {
  public:
   SceneObject(Scene& scene, std::string name);
@@ -26,6 +38,8 @@ class SceneObject {
   ObjRef ref() { return ObjRef(this, token_); }
   const LifeTokenPtr& token() const { return token_; }
   bool alive() const { return token_->alive; }
+  /// Grows with every object the scene takes: orders objects as the scene's list does.
+  std::uint64_t serial() const { return serial_; }
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
@@ -54,9 +68,18 @@ class SceneObject {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = glm::normalize(q);
+    moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossy_scale() const;
@@ -101,9 +124,18 @@ class SceneObject {
   /// Adds a component made from its kind (the scene loader's path).
   Component& attach(std::unique_ptr<Component> component, const ComponentKind& kind);
 
+  // Watchers hear of every change until they stop watching.
+  void watch(ObjectWatcher& w) { watchers_.push_back(&w); }
+  void unwatch(ObjectWatcher& w);
+  /// Tells this object's watchers (not its children's) that something of it changed.
+  void report_change();
+
  private:
   friend class Scene;
+  friend class Component;
   void refresh_hierarchy(bool parent_active);
+  /// This object and everything below it moved.
+  void moved();
 
   Scene* scene_;
   LifeTokenPtr token_ = std::make_shared<LifeToken>();
@@ -114,12 +146,14 @@ class SceneObject {
   bool registered_ = false;     // part of the scene's lists (templates being checked are not)
   bool keep_across_loads_ = false;
   bool destroy_pending_ = false;
+  std::uint64_t serial_ = 0;
   double destroy_at_ = -1.0;    // game time of a delayed destruction, < 0 when none
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = kIdentityRotation;
   Vec3 local_scale_{1.0f};
+  std::vector<ObjectWatcher*> watchers_;  // before the components, which stop watching as they go
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,7 +1,9 @@
 // The navigation mesh built from the scene's static colliders, and agents of the crowd on it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_world.h"
@@ -106,6 +108,43 @@ TEST(Navigation, ASceneLoadRebuildsTheMesh) {
   g.runtime().load_scene("Empty");
   g.frames(2);
   EXPECT_FALSE(g.runtime().navigation().built()) << "no static geometry in the new scene: no mesh";
+}
+
+TEST(Navigation, ABackgroundBuildHoldsAgentsStillUntilTheMeshIsThere) {
+  TestGame g({{"Start", R"({"objects": []})"}, {"Yard", kYard}});
+  iron::NavWorld& nav = g.runtime().navigation();
+  nav.set_background_builds(true);
+  g.runtime().load_scene_now("Yard");
+  g.get<iron::NavAgent>("Walker").set_destination({-10, 0, 10});
+  // Frames go on meanwhile, as fast as they come; the worker takes what it takes.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int frame = 1; !nav.built() && std::chrono::steady_clock::now() < give_up; ++frame) {
+    g.frames(1);
+    if (!nav.built()) {
+      EXPECT_EQ(g.object("Walker").position(), iron::Vec3(-10, 0, 0)) << "moved without a mesh, frame " << frame;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(nav.built());
+  g.frames(60 * 5);
+  EXPECT_LT(std::hypot(g.object("Walker").position().x + 10, g.object("Walker").position().z - 10), 1.0f);
+}
+
+TEST(Navigation, ReloadingTheSameGeometryGivesTheSameMesh) {
+  // The mesh made at the first load is kept and used again (a mission restarted through the
+  // loading screen); it must come back whole.
+  TestGame g({{"Yard", kYard}, {"Loading", R"({"objects": []})"}});
+  iron::NavWorld& nav = g.runtime().navigation();
+  const int polygons = nav.polygon_count();
+  ASSERT_GT(polygons, 0) << "made while the scene loaded";
+  for (const char* scene : {"Loading", "Yard"}) {
+    g.runtime().load_scene_now(scene);
+    g.frames(2);
+  }
+  EXPECT_EQ(nav.polygon_count(), polygons);
+  const auto roof = nav.nearest_point({14, 1.2f, 14}, 0.5f);
+  ASSERT_TRUE(roof.has_value());
+  EXPECT_NEAR(roof->y, 1.0f, 0.3f);
 }
 
 }  // namespace

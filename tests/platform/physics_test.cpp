@@ -454,4 +454,67 @@ TEST(PhysicsRaycast, SeesCollidersSwitchedOffMovedOrDestroyedAtOnce) {
   EXPECT_EQ(nearest(), "Wall");
 }
 
+// --- Keeping up with the scene ----------------------------------------------------------------
+
+TEST(PhysicsSync, CollidersFollowWhatHappensToTheirParents) {
+  struct Case {
+    const char* what;
+    void (*change)(TestGame&);
+    float distance;  // from the origin along +z to the first hit; 0 for none
+  };
+  const Case cases[] = {
+      {"nothing", [](TestGame&) {}, 4.5f},
+      {"parent moved", [](TestGame& g) { g.object("Holder").set_position({0, 0, 2}); }, 6.5f},
+      {"parent turned", [](TestGame& g) { g.object("Holder").set_rotation(iron::quat_from_euler_degrees({0, 180, 0})); },
+       0},
+      {"parent scaled", [](TestGame& g) { g.object("Holder").set_local_scale(Vec3(2)); }, 9.0f},
+      {"parent deactivated", [](TestGame& g) { g.object("Holder").set_active(false); }, 0},
+      {"moved under another parent",
+       [](TestGame& g) { g.object("Holder/Wall").set_parent(&g.object("Mover"), false); }, 9.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame game = game_with(R"({"name": "Holder", "children": [{"name": "Wall", "position": [0, 0, 5],
+        "components": [{"type": "BoxCollider"}]}]},
+      {"name": "Mover", "position": [0, 0, 5]})");
+    game.frames(1, kStep);
+    c.change(game);
+    // No step in between: a raycast brings in what moved.
+    auto hit = game.runtime().physics().raycast({0, 0, 0}, {0, 0, 1}, 50);
+    if (c.distance == 0) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3);
+  }
+}
+
+TEST(PhysicsSync, ATriggerOnAChildRidesWithItsParent) {
+  // An enemy's hit volume: a child of an object that the game (not the simulation) moves.
+  TestGame game = game_with(R"({"name": "Enemy", "position": [-10, 0, 0], "children": [{"name": "HitVolume",
+        "components": [{"type": "SphereCollider", "trigger": true}, {"type": "TriggerLog"}]}]},
+      )" + mover("Hero", R"("kinematic": true)"));
+  game.object("Hero").set_position({0, 0, 0});
+  game.frames(2, kStep);
+  TriggerLog& volume = game.get<TriggerLog>("Enemy/HitVolume");
+  EXPECT_TRUE(volume.entries.empty());
+  game.object("Enemy").set_position({0.5f, 0, 0});
+  game.frames(1, kStep);
+  EXPECT_EQ(volume.texts(), Texts{"enter Hero/Player"});
+  game.object("Enemy").set_position({10, 0, 0});
+  game.frames(1, kStep);
+  EXPECT_EQ(volume.texts().back(), "exit Hero/Player");
+}
+
+TEST(PhysicsSync, ABodyAddedAtRunTimeTakesItsObjectsCollider) {
+  TestGame game = game_with(kGround + R"(,
+    {"name": "Rock", "position": [0, 5, 0], "components": [{"type": "SphereCollider", "radius": 0.5}]})");
+  game.frames(5, kStep);
+  EXPECT_EQ(game.object("Rock").position(), Vec3(0, 5, 0)) << "a static collider stays where it is put";
+  game.object("Rock").add<RigidBody>();
+  game.frames(150, kStep);
+  EXPECT_NEAR(game.object("Rock").position().y, 1.0f, 0.03) << "fallen onto the ground as a body";
+}
+
 }  // namespace

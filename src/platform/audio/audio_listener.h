@@ -10,6 +10,7 @@ namespace iron {
 
 class AudioListener : public Component {
  public:
+  static constexpr bool kListed = true;  // the audio service places the listener every frame
   static void declare(Fields<AudioListener>&) {}
 };
 

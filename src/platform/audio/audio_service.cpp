@@ -57,20 +57,21 @@ unsigned AudioService::buffer_for(const std::string& clip) const {
 
 void AudioService::after_frame() {
   alListenerf(AL_GAIN, runtime_.listener_volume());
+  // Voices first: the freed ones go, and those whose sources were switched off are silenced.
   for (auto it = voices_.begin(); it != voices_.end();) {
-    if (it->second.source) {
+    if (SoundSource* source = it->second.source.get()) {
+      if (!source->is_live()) mirror(*source);
       ++it;
       continue;
     }
     alDeleteSources(1, &it->second.id);  // deleting a playing source stops it
     it = voices_.erase(it);
   }
+  for (SoundSource& source : runtime_.scene().live<SoundSource>()) mirror(source);
+  // The first live listener in scene order, whatever order the live list is in.
   const SceneObject* listener = nullptr;
-  for (const auto& object : runtime_.scene().objects())
-    for (const auto& component : object->components()) {
-      if (auto* source = dynamic_cast<SoundSource*>(component.get())) mirror(*source);
-      if (!listener && dynamic_cast<AudioListener*>(component.get()) && component->is_live()) listener = object.get();
-    }
+  for (const AudioListener& l : runtime_.scene().live<AudioListener>())
+    if (!listener || l.object().serial() < listener->serial()) listener = &l.object();
   if (listener) place_listener(*listener);
 }
 

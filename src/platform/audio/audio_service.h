@@ -18,8 +18,8 @@
 
 namespace iron {
 
-/// At the end of every frame, mirrors each SoundSource of the scene onto a device voice: a new
-/// play() starts its clip from the beginning, stop() (or an inactive object) silences it, volume,
+/// At the end of every frame, mirrors each live SoundSource of the scene onto a device voice: a
+/// new play() starts its clip from the beginning, stop() (or an inactive object) silences it, volume,
 /// pitch and looping follow, spatial ones sound from their object's place as heard from the live
 /// AudioListener, the listener volume is the runtime's, and a destroyed object's voice is freed.
 /// Clips are synthesised once, when the service starts.

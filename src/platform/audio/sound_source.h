@@ -13,6 +13,7 @@ namespace iron {
 
 class SoundSource : public Component {
  public:
+  static constexpr bool kListed = true;  // the audio service mirrors the live ones every frame
   std::string clip;        ///< sound asset name
   bool loop = false;
   bool play_on_start = false;

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <limits>
 
 #include "platform/nav/nav_agent.h"
@@ -19,7 +22,9 @@
 namespace iron {
 
 namespace {
-constexpr int kMaxAgents = 256;
+// The crowd walks every slot it has each step, so it starts small and doubles when full.
+constexpr int kFirstCrowd = 64;
+constexpr int kMaxAgents = 1024;
 constexpr float kMaxAgentRadius = 3.0f;
 constexpr unsigned short kWalkable = 1;  // the one polygon flag the filter lets through
 // Moving an agent's object further than this by hand counts as a teleport (metres).
@@ -44,6 +49,7 @@ struct Soup {
   std::vector<int> tris;
   Vec3 lo{std::numeric_limits<float>::max()};
   Vec3 hi{std::numeric_limits<float>::lowest()};
+  bool operator==(const Soup&) const = default;
 
   void add_box(const SceneObject& o, Vec3 center, Vec3 half) {
     const int base = static_cast<int>(verts.size() / 3);
@@ -90,6 +96,17 @@ Soup gather(const Scene& scene) {
   }
   return soup;
 }
+
+/// The mesh's tile data as the navigation library serialises it; empty when nothing is walkable.
+using MeshData = std::vector<unsigned char>;
+MeshData bake(const Soup& soup, const NavBuildSettings& s);
+
+/// What a mesh was made from, and the mesh.
+struct Baked {
+  Soup soup;
+  NavBuildSettings settings;
+  MeshData data;
+};
 }  // namespace
 
 struct NavWorld::Impl {
@@ -98,6 +115,10 @@ struct NavWorld::Impl {
   Crowd crowd;
   std::vector<NavAgent*> agents;
   bool stale = true;  // no mesh for the current scene yet
+  bool background = false;
+  int crowd_capacity = 0;
+  std::future<Baked> pending;  // a mesh being made on a worker
+  Baked last;                  // the mesh last made, for the next load of the same geometry
 
   bool ready() const { return crowd != nullptr; }
   void clear() {
@@ -106,15 +127,19 @@ struct NavWorld::Impl {
     query.reset();
     mesh.reset();
   }
-  bool build_mesh(const Soup& soup, const NavBuildSettings& s);
+  /// Bakes unless the geometry is the same as last time.
+  void make(Soup soup, const NavBuildSettings& s);
+  void adopt(const MeshData& data);
+  bool make_crowd(int capacity);
   void join(NavAgent& a);
   void leave(NavAgent& a);
   void push_target(NavAgent& a);
   dtCrowdAgentParams params_of(const NavAgent& a) const;
 };
 
-bool NavWorld::Impl::build_mesh(const Soup& soup, const NavBuildSettings& s) {
-  if (soup.tris.empty()) return false;
+namespace {
+MeshData bake(const Soup& soup, const NavBuildSettings& s) {
+  if (soup.tris.empty()) return {};
   rcConfig cfg{};
   cfg.cs = s.cell_size;
   cfg.ch = s.cell_height;
@@ -131,7 +156,7 @@ bool NavWorld::Impl::build_mesh(const Soup& soup, const NavBuildSettings& s) {
   cfg.detailSampleMaxError = cfg.ch;
   const Vec3 lo = glm::max(soup.lo, Vec3(-s.half_extent, soup.lo.y, -s.half_extent));
   const Vec3 hi = glm::min(soup.hi, Vec3(s.half_extent, soup.hi.y + s.agent_height, s.half_extent));
-  if (lo.x >= hi.x || lo.z >= hi.z) return false;
+  if (lo.x >= hi.x || lo.z >= hi.z) return {};
   rcVcopy(cfg.bmin, &lo.x);
   rcVcopy(cfg.bmax, &hi.x);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -140,30 +165,30 @@ bool NavWorld::Impl::build_mesh(const Soup& soup, const NavBuildSettings& s) {
   const int nverts = static_cast<int>(soup.verts.size() / 3);
   const int ntris = static_cast<int>(soup.tris.size() / 3);
   Heightfield hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return {};
   std::vector<unsigned char> areas(ntris, 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), nverts, soup.tris.data(), ntris,
                           areas.data());
   if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nverts, soup.tris.data(), areas.data(), ntris, *hf,
                             cfg.walkableClimb))
-    return false;
+    return {};
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
   Compact chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return false;
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return {};
   hf.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
   // Monotone partitioning: no distance field, fastest for a street grid of open rectangles.
-  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
   Contours cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return {};
   PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return false;
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return {};
   Detail dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return false;
-  if (pmesh->npolys == 0) return false;
+    return {};
+  if (pmesh->npolys == 0) return {};
   for (int i = 0; i < pmesh->npolys; ++i)
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkable;
 
@@ -190,21 +215,46 @@ bool NavWorld::Impl::build_mesh(const Soup& soup, const NavBuildSettings& s) {
   p.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&p, &data, &size)) return false;
+  if (!dtCreateNavMeshData(&p, &data, &size)) return {};
+  MeshData out(data, data + size);
+  dtFree(data);
+  return out;
+}
+}  // namespace
+
+void NavWorld::Impl::make(Soup soup, const NavBuildSettings& s) {
+  if (!(soup == last.soup && s == last.settings)) {
+    MeshData data = bake(soup, s);
+    last = {std::move(soup), s, std::move(data)};
+  }
+  adopt(last.data);
+}
+
+void NavWorld::Impl::adopt(const MeshData& data) {
+  clear();
+  stale = false;
+  if (data.empty()) return;
+  // The mesh owns and frees its copy; `data` stays for the next load.
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+  if (!copy) return;
+  std::memcpy(copy, data.data(), data.size());
   mesh.reset(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    if (!mesh) dtFree(data);
+  if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+    if (!mesh) dtFree(copy);
     mesh.reset();
-    return false;
+    return;
   }
   query.reset(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !make_crowd(kFirstCrowd)) clear();
+}
+
+bool NavWorld::Impl::make_crowd(int capacity) {
+  for (NavAgent* a : agents) a->crowd_index_ = -1;  // they join the new crowd where they stand
   crowd.reset(dtAllocCrowd());
-  if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
-      !crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get())) {
-    clear();
-    return false;
-  }
-  return true;
+  crowd_capacity = capacity;
+  if (crowd && crowd->init(capacity, kMaxAgentRadius, mesh.get())) return true;
+  crowd.reset();
+  return false;
 }
 
 dtCrowdAgentParams NavWorld::Impl::params_of(const NavAgent& a) const {
@@ -265,15 +315,34 @@ NavWorld::~NavWorld() {
 }
 
 void NavWorld::build(Scene& scene, const NavBuildSettings& settings) {
-  impl_->clear();
-  impl_->stale = false;
-  impl_->build_mesh(gather(scene), settings);
+  impl_->pending = {};
+  impl_->make(gather(scene), settings);
 }
 
 void NavWorld::invalidate() {
+  impl_->pending = {};  // waits for a worker still baking the old scene's mesh
   impl_->clear();
   impl_->stale = true;
 }
+
+void NavWorld::prepare(Scene& scene) {
+  Impl& w = *impl_;
+  invalidate();
+  if (w.agents.empty()) return;  // the first agent to join builds it
+  Soup soup = gather(scene);
+  const NavBuildSettings settings;
+  if (!w.background || (soup == w.last.soup && settings == w.last.settings)) {
+    w.make(std::move(soup), settings);
+    return;
+  }
+  w.stale = false;
+  w.pending = std::async(std::launch::async, [soup = std::move(soup), settings] {
+    MeshData data = bake(soup, settings);
+    return Baked{soup, settings, std::move(data)};
+  });
+}
+
+void NavWorld::set_background_builds(bool on) { impl_->background = on; }
 
 bool NavWorld::built() const { return impl_->ready(); }
 
@@ -310,8 +379,17 @@ void NavWorld::remove(NavAgent& agent) {
 void NavWorld::step(Scene& scene, float seconds) {
   Impl& w = *impl_;
   if (w.agents.empty()) return;
+  if (w.pending.valid()) {
+    if (w.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;  // agents hold still
+    w.last = w.pending.get();
+    w.adopt(w.last.data);
+  }
   if (w.stale) build(scene);
   if (!w.ready()) return;
+  const auto live = std::count_if(w.agents.begin(), w.agents.end(), [](NavAgent* a) { return a->is_live(); });
+  if (live > w.crowd_capacity && w.crowd_capacity < kMaxAgents &&
+      !w.make_crowd(std::min<int>(kMaxAgents, static_cast<int>(std::bit_ceil(static_cast<unsigned>(live))))))
+    return;
   for (NavAgent* a : w.agents) {
     const bool live = a->is_live();
     if (!live) {

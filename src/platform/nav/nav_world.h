@@ -1,6 +1,6 @@
 // The walkable surface of the scene and the crowd of agents moving on it. The mesh is built from
-// the scene's static colliders when a scene loads (or when the first agent needs it); agents are
-// stepped once per physics step.
+// the scene's static colliders when a scene loads (or when the first agent needs it), and kept for
+// the next load of the same geometry; agents are stepped once per physics step.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@ struct NavBuildSettings {
   float max_climb = 0.5f;       ///< metres of step an agent walks up
   float max_slope = 45.0f;      ///< degrees
   float half_extent = 160.0f;   ///< metres around the origin; geometry beyond is left out
+  bool operator==(const NavBuildSettings&) const = default;
 };
 
 class NavWorld {
@@ -36,6 +37,12 @@ class NavWorld {
   void build(Scene& scene, const NavBuildSettings& settings = {});
   /// Forgets the mesh; the next agent that needs it builds it again.
   void invalidate();
+  /// Makes the mesh for a scene just loaded, from its static colliders as they are now, if it has
+  /// agents. Without background builds that happens at once; with them a worker makes it while
+  /// frames go on, and the agents hold still until it is there (real-time play, where nothing
+  /// waits for a frame to be reproduced).
+  void prepare(Scene& scene);
+  void set_background_builds(bool on);
   bool built() const;
   /// Polygons of the mesh (0 when nothing walkable was found).
   int polygon_count() const;

@@ -50,11 +50,16 @@ RigidBody::~RigidBody() {
 
 void PhysicsWorld::Impl::join(Collider& c) {
   colliders.push_back(std::make_unique<ColliderSlot>(*this, c, next_id++));
-  c.slot_ = colliders.back().get();
+  ColliderSlot& s = *colliders.back();
+  c.slot_ = &s;
+  c.object().watch(s);
+  mark(s);
 }
 
 void PhysicsWorld::Impl::leave(ColliderSlot& s) {
   take_out(s);
+  s.collider->object().unwatch(s);
+  if (s.dirty) std::erase(dirty, &s);
   // Its partners never hear an exit: the collider is gone and can't be handed to them.
   std::erase_if(touching, [&](const auto& entry) { return entry.second.trigger == &s || entry.second.other == &s; });
   s.collider->slot_ = nullptr;
@@ -65,14 +70,21 @@ BodySlot& PhysicsWorld::Impl::body_for(RigidBody& rb) {
   if (!rb.slot_) {
     bodies.push_back(std::make_unique<BodySlot>(*this, rb));
     rb.slot_ = bodies.back().get();
+    body_on.emplace(&rb.object(), &rb);
+    // Its object's colliders become its parts (or, for triggers, triggers on a body).
+    rb.object().report_change();
   }
   return *rb.slot_;
 }
 
 void PhysicsWorld::Impl::drop(BodySlot& b) {
   take_out(b);
-  for (ColliderSlot* part : b.parts) part->body = nullptr;
+  for (ColliderSlot* part : b.parts) {
+    part->body = nullptr;
+    mark(*part);
+  }
   b.owner->slot_ = nullptr;
+  if (auto it = body_on.find(&b.owner->object()); it != body_on.end() && it->second == b.owner) body_on.erase(it);
   std::erase_if(bodies, [&](const auto& owned) { return owned.get() == &b; });
 }
 

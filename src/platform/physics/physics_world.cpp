@@ -31,6 +31,9 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
 PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   world.setGravity(btVector3(0, kGravity, 0));
+  // Bounding boxes of what didn't move stay as they are: bodies are updated by the step, and
+  // everything else when its object moves.
+  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -50,16 +53,23 @@ void PhysicsWorld::step(float seconds) {
   w.write_back();
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.
-  w.follow_objects();
-  w.world.updateAabbs();  // also pairs up what now overlaps
+  w.sync_colliders();
+  w.world.updateAabbs();  // the bodies'; also pairs up what now overlaps
   w.report_triggers();
+}
+
+void PhysicsWorld::catch_up() { impl_->sync(); }
+
+void PhysicsWorld::simulate_only(float seconds) { impl_->world.stepSimulation(seconds, 0); }
+
+std::size_t PhysicsWorld::overlapping_pairs() const {
+  return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore) {
   const float length = glm::length(direction);
   if (!(length > 0) || !(max_distance > 0)) return std::nullopt;
-  impl_->sync();
-  impl_->world.updateAabbs();
+  impl_->sync();  // only what moved or switched since the step
   const btVector3 a = to_bt(from);
   const btVector3 b = to_bt(from + direction / length * max_distance);
   SolidRay ray(a, b, ignore);

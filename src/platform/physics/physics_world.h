@@ -1,6 +1,7 @@
 // Rigid bodies, colliders and trigger volumes of the scene, simulated by the physics backend.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,16 @@ class PhysicsWorld {
   /// Colliders enabled or moved since the last step are brought in first. `direction` needs no
   /// unit length; a zero direction or a non-positive distance hits nothing.
   std::optional<RayHit> raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore = nullptr);
+
+  /// Brings in at once what joined, moved or switched since the last step. After a scene load this
+  /// puts the new scene's colliders in, so that the first step of play costs no more than another.
+  void catch_up();
+
+  /// The backend's own step of the world as it stands, with nothing of ours around it: no sync,
+  /// no write-back, no trigger reports. What a bare physics step costs, for the benchmarks.
+  void simulate_only(float seconds);
+  /// Pairs of colliders whose bounding boxes overlap, as the backend's broadphase last found them.
+  std::size_t overlapping_pairs() const;
 
   // Used by the physics components.
   struct Impl;

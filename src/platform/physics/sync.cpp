@@ -1,5 +1,5 @@
 // Bringing the simulation in line with the scene before a step, and the scene in line with the
-// simulation after it.
+// simulation after it. Only what the scene reported as moved or switched is looked at.
 #include <algorithm>
 
 #include "platform/physics/bullet_world.h"
@@ -7,8 +7,6 @@
 namespace iron {
 
 namespace {
-// Bullet misbehaves with degenerate shapes; nothing is thinner than this (metres).
-constexpr float kThinnest = 0.005f;
 // A body needs some mass to be simulated; lighter (or unset) masses are raised to this (kg).
 constexpr float kLightest = 0.001f;
 
@@ -32,24 +30,51 @@ btTransform placement_of(const ColliderSlot& s) {
 }
 }  // namespace
 
+void ColliderSlot::object_changed(SceneObject&) { world->mark(*this); }
+
+void PhysicsWorld::Impl::mark(ColliderSlot& s) {
+  if (s.dirty) return;
+  s.dirty = true;
+  dirty.push_back(&s);
+}
+
 void PhysicsWorld::Impl::sync() {
-  for (auto& s : colliders) sync_collider(*s);
+  sync_colliders();
   for (auto& b : bodies) sync_body(*b);
-  follow_objects();
+}
+
+void PhysicsWorld::Impl::sync_colliders() {
+  // Taking a collider out or putting it in never moves an object, so the list only shrinks here.
+  for (std::size_t i = 0; i < dirty.size(); ++i) {
+    dirty[i]->dirty = false;
+    sync_collider(*dirty[i]);
+  }
+  dirty.clear();
 }
 
 void PhysicsWorld::Impl::sync_collider(ColliderSlot& s) {
   const Collider& c = *s.collider;
   const bool live = c.is_live();
-  RigidBody* owner = live && !c.trigger ? c.object().get<RigidBody>() : nullptr;
+  RigidBody* on_object = nullptr;
+  if (live)
+    if (auto it = body_on.find(&c.object()); it != body_on.end()) on_object = it->second;
+  RigidBody* owner = c.trigger ? nullptr : on_object;
   ShapeKey key{};
   if (live) {
     const Vec3 scale = c.object().lossy_scale();
-    key = {c.scaled_shape(glm::abs(scale)), scale * c.center, c.trigger};
+    key = {c.scaled_shape(glm::abs(scale)), scale * c.center, c.trigger, on_object != nullptr};
   }
   const RigidBody* current = s.body ? s.body->owner : nullptr;
   if (s.simulated() && (!live || !(key == s.key) || current != owner)) take_out(s);
-  if (!live || s.simulated()) return;
+  if (!live) return;
+  if (s.simulated()) {
+    // Only moved: a body part goes with its body; a collider of its own goes where its object is.
+    if (s.own) {
+      s.own->setWorldTransform(placement_of(s));
+      world.updateSingleAabb(s.own.get());
+    }
+    return;
+  }
   if (!s.shape || !(key == s.key)) {
     s.shape = make_shape(key.shape);
     s.shape->setUserPointer(&s);
@@ -66,23 +91,29 @@ void PhysicsWorld::Impl::put_in(ColliderSlot& s, RigidBody* owner) {
     s.body = &b;
     return;
   }
+  int own_group = group::kStatic;
+  int meets = group::kDynamic | group::kBodyTrigger;
   if (s.key.trigger) {
     s.own = std::make_unique<btGhostObject>();
     s.own->setCollisionFlags(s.own->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    own_group = s.key.on_body ? group::kBodyTrigger : group::kTrigger;
+    meets = s.key.on_body ? btBroadphaseProxy::AllFilter
+                          : group::kDynamic | group::kKinematic | group::kBodyTrigger;
+    triggers.push_back(&s);
   } else {
     s.own = std::make_unique<btCollisionObject>();
   }
+  s.own->setUserPointer(&s);
   s.own->setCollisionShape(s.shape.get());
   s.own->setWorldTransform(placement_of(s));
-  if (s.key.trigger)
-    world.addCollisionObject(s.own.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
-  else
-    world.addCollisionObject(s.own.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  // Asleep, the backend never updates its bounding box on its own; a move updates it (above).
+  s.own->setActivationState(ISLAND_SLEEPING);
+  world.addCollisionObject(s.own.get(), own_group, meets);
 }
 
 void PhysicsWorld::Impl::take_out(ColliderSlot& s) {
   if (s.own) {
+    if (s.key.trigger) std::erase(triggers, &s);
     world.removeCollisionObject(s.own.get());
     s.own.reset();
   }
@@ -113,6 +144,7 @@ void PhysicsWorld::Impl::sync_body(BodySlot& b) {
   b.placed = now;
   b.body->setWorldTransform(now.transform());
   if (!b.owner->kinematic) b.body->setInterpolationWorldTransform(now.transform());
+  world.updateSingleAabb(b.body.get());
 }
 
 void PhysicsWorld::Impl::rebuild(BodySlot& b) {
@@ -132,12 +164,16 @@ void PhysicsWorld::Impl::rebuild(BodySlot& b) {
   b.placed = Placement::of(rb.object());
   info.m_startWorldTransform = b.placed.transform();
   b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
   if (rb.kinematic)
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (rb.freeze_rotation) b.body->setAngularFactor(0.0f);
   // Sleeping bodies would miss velocity, gravity and ground changes made by the game.
   b.body->setActivationState(DISABLE_DEACTIVATION);
-  world.addRigidBody(b.body.get());
+  if (rb.kinematic)
+    world.addRigidBody(b.body.get(), group::kKinematic, group::kDynamic | group::kTrigger | group::kBodyTrigger);
+  else
+    world.addRigidBody(b.body.get(), group::kDynamic, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::Impl::apply_inputs() {
@@ -166,11 +202,6 @@ void PhysicsWorld::Impl::write_back() {
     o.set_rotation(from_bt(t.getRotation()));
     b->placed = Placement::of(o);
   }
-}
-
-void PhysicsWorld::Impl::follow_objects() {
-  for (auto& s : colliders)
-    if (s->own) s->own->setWorldTransform(placement_of(*s));
 }
 
 }  // namespace iron

@@ -1,27 +1,21 @@
 // Trigger reports: which (trigger, collider) pairs truly overlap after a step, compared with the
-// step before, dispatched as enter / stay / exit to the components of both objects.
+// step before, dispatched as enter / stay / exit to the components of both objects. The backend's
+// broadphase offers the candidates (bounding boxes that meet); the exact test runs once per pair.
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/overlap.h"
 
 namespace iron {
 
 namespace {
-/// The colliders a ghost penetrates; its overlap list only says that bounding boxes meet.
-struct TouchTest : btCollisionWorld::ContactResultCallback {
-  explicit TouchTest(const btCollisionObject* g) : ghost(g) {}
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (point.getDistance() < 0) {
-      // A compound reports the part it touched; every part's shape points at its collider.
-      const btCollisionObjectWrapper* other = a->getCollisionObject() == ghost ? b : a;
-      if (auto* s = static_cast<ColliderSlot*>(other->getCollisionShape()->getUserPointer())) touched.push_back(s);
-    }
-    return 0;
-  }
-  const btCollisionObject* ghost;
-  std::vector<ColliderSlot*> touched;
-};
 
-bool has_body(const ColliderSlot& s) { return s.collider->object().get<RigidBody>() != nullptr; }
+/// A collider's shape where the simulation has it now.
+PlacedShape placed(const ColliderSlot& s) {
+  const btTransform t = s.own ? s.own->getWorldTransform()
+                              : s.body->body->getWorldTransform() *
+                                    btTransform(btQuaternion::getIdentity(), to_bt(s.key.center));
+  return {{s.key.shape.kind, glm::max(s.key.shape.size, Vec3(kThinnest))}, from_bt(t.getOrigin()),
+          from_bt(t.getRotation())};
+}
 
 enum class Touch { kEnter, kStay, kExit };
 
@@ -62,22 +56,23 @@ void notify(const TouchEvent& e, Collider& at, Collider& other) {
 
 TouchSet PhysicsWorld::Impl::find_touching() {
   TouchSet found;
-  for (auto& t : colliders) {
-    auto* ghost = t->own ? btGhostObject::upcast(t->own.get()) : nullptr;
-    if (!ghost) continue;
-    const bool trigger_has_body = has_body(*t);
+  const auto consider = [&](ColliderSlot& t, const PlacedShape& shape, ColliderSlot& o) {
+    if (&o.collider->object() == &t.collider->object()) return;
+    if (!t.has_body() && !o.has_body()) return;  // static against static is never reported
+    if (!shapes_overlap(shape, placed(o))) return;
+    // Two triggers find each other twice; one entry per pair, led by the earlier one.
+    const bool other_leads = o.key.trigger && o.id < t.id;
+    found.emplace(std::minmax(t.id, o.id), other_leads ? TouchPair{&o, &t} : TouchPair{&t, &o});
+  };
+  for (ColliderSlot* t : triggers) {
+    auto* ghost = static_cast<btGhostObject*>(t->own.get());
+    const PlacedShape shape = placed(*t);
     for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
       btCollisionObject* other = ghost->getOverlappingObject(i);
-      // Plain collision objects are static colliders; static against static is never reported.
-      if (!trigger_has_body && other->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) continue;
-      TouchTest test(ghost);
-      world.contactPairTest(ghost, other, test);
-      for (ColliderSlot* o : test.touched) {
-        if (&o->collider->object() == &t->collider->object()) continue;
-        if (!trigger_has_body && !has_body(*o)) continue;
-        // Two triggers find each other twice; one entry per pair, led by the earlier one.
-        const bool other_leads = o->key.trigger && o->id < t->id;
-        found.emplace(std::minmax(t->id, o->id), other_leads ? TouchPair{o, t.get()} : TouchPair{t.get(), o});
+      if (const btRigidBody* body = btRigidBody::upcast(other)) {
+        for (ColliderSlot* part : static_cast<BodySlot*>(body->getUserPointer())->parts) consider(*t, shape, *part);
+      } else {
+        consider(*t, shape, *static_cast<ColliderSlot*>(other->getUserPointer()));
       }
     }
   }

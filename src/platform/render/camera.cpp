@@ -36,13 +36,11 @@ IRON_COMPONENT(Camera);
 
 const Camera* active_camera(const Scene& scene) {
   const Camera* best = nullptr;
-  for (auto& o : scene.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto* cam = dynamic_cast<const Camera*>(c.get());
-      if (cam && cam->enabled() && (!best || cam->priority > best->priority)) best = cam;
-    }
-  }
+  // The first of equal priorities in scene order, whatever order the live list is in.
+  for (const Camera& cam : scene.live<Camera>())
+    if (!best || cam.priority > best->priority ||
+        (cam.priority == best->priority && cam.object().serial() < best->object().serial()))
+      best = &cam;
   return best;
 }
 

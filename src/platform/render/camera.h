@@ -11,6 +11,7 @@ namespace iron {
 
 class Camera : public Component {
  public:
+  static constexpr bool kListed = true;  // the renderer looks for the best camera every frame
   float fov = 60.0f;     ///< vertical field of view, degrees, 1 … 179
   float near = 0.3f;     ///< metres, > 0
   float far = 500.0f;    ///< metres, > near

@@ -15,11 +15,10 @@ IRON_COMPONENT(Environment);
 
 const Environment& scene_environment(const Scene& scene) {
   static const Environment kDefaults;
-  for (auto& o : scene.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* e = o->get<Environment>(); e && e->enabled()) return *e;
-  }
-  return kDefaults;
+  const Environment* first = nullptr;
+  for (const Environment& e : scene.live<Environment>())
+    if (!first || e.object().serial() < first->object().serial()) first = &e;
+  return first ? *first : kDefaults;
 }
 
 }  // namespace iron

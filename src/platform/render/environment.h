@@ -11,6 +11,7 @@ namespace iron {
 
 class Environment : public Component {
  public:
+  static constexpr bool kListed = true;  // the renderer reads it every frame
   Vec3 sun_direction{-0.4f, -1.0f, 0.3f};  ///< direction the light travels (normalised when used)
   Vec3 sun_colour{1.0f, 0.96f, 0.88f};
   Vec3 ambient{0.38f, 0.4f, 0.45f};

@@ -280,28 +280,23 @@ ScenePass::Eye ScenePass::eye_for(const Camera& camera) {
 
 void ScenePass::collect(const Scene& scene) {
   items_.clear();
-  for (auto& o : scene.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto* s = dynamic_cast<const Shape*>(c.get());
-      if (!s || !s->enabled()) continue;
-      const auto kind = shape_kind_named(s->shape);
-      if (!kind) {
-        if (unknown_shapes_.insert(s->shape).second)
-          std::fprintf(stderr, "ironpolis: unknown shape '%s' on %s is not drawn\n", s->shape.c_str(),
-                       o->path().c_str());
-        continue;
-      }
-      const glm::mat4 m = model_matrix(*o, *s);
-      const Vec3 half = half_extent(*kind);
-      Item item{*kind, pattern_named(s->texture), {}, Vec3(m[3]),
-                glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
-                                 glm::length(Vec3(m[2])) * half.z))};
-      std::memcpy(item.instance.model, glm::value_ptr(m), sizeof item.instance.model);
-      const float colour[4] = {s->colour.x, s->colour.y, s->colour.z, std::clamp(s->glow, 0.0f, 1.0f)};
-      std::memcpy(item.instance.colour, colour, sizeof colour);
-      items_.push_back(item);
+  for (const Shape& s : scene.live<Shape>()) {
+    const SceneObject& o = s.object();
+    const auto kind = shape_kind_named(s.shape);
+    if (!kind) {
+      if (unknown_shapes_.insert(s.shape).second)
+        std::fprintf(stderr, "ironpolis: unknown shape '%s' on %s is not drawn\n", s.shape.c_str(), o.path().c_str());
+      continue;
     }
+    const glm::mat4 m = model_matrix(o, s);
+    const Vec3 half = half_extent(*kind);
+    Item item{*kind, pattern_named(s.texture), {}, Vec3(m[3]),
+              glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
+                               glm::length(Vec3(m[2])) * half.z))};
+    std::memcpy(item.instance.model, glm::value_ptr(m), sizeof item.instance.model);
+    const float colour[4] = {s.colour.x, s.colour.y, s.colour.z, std::clamp(s.glow, 0.0f, 1.0f)};
+    std::memcpy(item.instance.colour, colour, sizeof colour);
+    items_.push_back(item);
   }
 }
 

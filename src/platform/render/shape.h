@@ -20,6 +20,7 @@ std::optional<ShapeKind> shape_kind_named(std::string_view name);
 
 class Shape : public Component {
  public:
+  static constexpr bool kListed = true;  // the renderer draws the live ones every frame
   /// Unit shapes: a 1 m cube, a 1 m wide sphere, a capsule 1 m wide and 2 m tall, a cylinder
   /// 1 m wide and 1 m tall, a 1 m square plane facing up; all centred on the object.
   std::string shape = "box";
