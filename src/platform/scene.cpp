@@ -52,6 +52,7 @@ void Scene::register_tree(SceneObject& root) {
     }
   };
   Walk{*this}(root);
+  tree_changed();
   root.refresh_hierarchy(root.parent_ ? root.parent_->active_in_hierarchy_ : true);
 }
 
@@ -59,7 +60,7 @@ void Scene::update_listing(Component& c) {
   if (!c.kind_->listed) return;
   const bool wanted = c.is_live() && c.object_->alive();
   if (wanted == (c.live_slot_ >= 0)) return;
-  std::vector<Component*>& list = live_[c.kind_];
+  std::vector<Component*>& list = live_[c.kind_->listed_under ? c.kind_->listed_under : c.kind_];
   if (wanted) {
     c.live_slot_ = static_cast<std::int32_t>(list.size());
     list.push_back(&c);
@@ -130,6 +131,7 @@ void Scene::destroy_due(double now) {
 
 void Scene::remove_marked() {
   marked_any_ = false;
+  tree_changed();
   for (auto& o : objects_)
     if (o->destroy_pending_) {
       o->token_->alive = false;

@@ -37,6 +37,7 @@ void SceneObject::refresh_hierarchy(bool parent_active) {
   const bool changed = now_active != active_in_hierarchy_;
   active_in_hierarchy_ = now_active;
   if (changed) {
+    scene_->tree_changed();
     for (auto& c : components_) scene_->update_listing(*c);
     report_change();
   }
@@ -63,6 +64,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     set_rotation(world_rotation);
   }
   moved();  // a new parent moves it, or (keeping the world transform) may change its scale
+  scene_->tree_changed();
   refresh_hierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -132,6 +134,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   c.hooks_ = kind.hooks;
   components_.push_back(std::move(component));
   if (registered_) {
+    scene_->tree_changed();
     scene_->add_to_hook_lists(c);
     scene_->update_listing(c);
     if (active_in_hierarchy_) {
