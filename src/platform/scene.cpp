@@ -36,10 +36,16 @@ void Scene::take_ownership(std::unique_ptr<SceneObject> object) {
   objects_.push_back(std::move(object));
 }
 
+void Scene::add_to_hook_list(Hook hook, Component& c) {
+  std::vector<HookEntry>& list = hook_lists_[hook];
+  c.hook_slots_[hook] = static_cast<std::int32_t>(list.size());
+  list.push_back({&c, c.is_live()});
+}
+
 void Scene::add_to_hook_lists(Component& c) {
-  if (c.hooks_ & kHookPhysics) physics_list_.push_back(&c);
-  if (c.hooks_ & kHookFrame) frame_list_.push_back(&c);
-  if (c.hooks_ & kHookAfterFrame) after_frame_list_.push_back(&c);
+  if (c.hooks_ & kHookPhysics) add_to_hook_list(kPhysicsHook, c);
+  if (c.hooks_ & kHookFrame) add_to_hook_list(kFrameHook, c);
+  if (c.hooks_ & kHookAfterFrame) add_to_hook_list(kAfterFrameHook, c);
 }
 
 void Scene::register_tree(SceneObject& root) {
@@ -57,8 +63,10 @@ void Scene::register_tree(SceneObject& root) {
 }
 
 void Scene::update_listing(Component& c) {
-  if (!c.kind_->listed) return;
   const bool wanted = c.is_live() && c.object_->alive();
+  for (int hook = 0; hook < kHookKinds; ++hook)
+    if (c.hook_slots_[hook] >= 0) hook_lists_[hook][c.hook_slots_[hook]].live = wanted;
+  if (!c.kind_->listed) return;
   if (wanted == (c.live_slot_ >= 0)) return;
   std::vector<Component*>& list = live_[c.kind_->listed_under ? c.kind_->listed_under : c.kind_];
   if (wanted) {
@@ -87,20 +95,22 @@ void Scene::flush_first_frames() {
   pending_first_frame_.clear();
 }
 
-void Scene::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
+void Scene::run_hook_list(Hook hook, void (Component::*call)()) {
   // Components added by a hook join from the next pass; destroyed ones stay listed until the end
-  // of the frame, so indices stay valid.
+  // of the frame, so indices stay valid (the list itself may grow, so it is indexed afresh).
+  std::vector<HookEntry>& list = hook_lists_[hook];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    if (!list[i].live) continue;
+    Component* c = list[i].component;
     if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
-      (c->*hook)();
+      (c->*call)();
   }
 }
 
-void Scene::run_physics_hooks() { run_hook_list(physics_list_, &Component::on_physics_step); }
-void Scene::run_frame_hooks() { run_hook_list(frame_list_, &Component::on_frame); }
-void Scene::run_after_frame_hooks() { run_hook_list(after_frame_list_, &Component::on_after_frame); }
+void Scene::run_physics_hooks() { run_hook_list(kPhysicsHook, &Component::on_physics_step); }
+void Scene::run_frame_hooks() { run_hook_list(kFrameHook, &Component::on_frame); }
+void Scene::run_after_frame_hooks() { run_hook_list(kAfterFrameHook, &Component::on_after_frame); }
 
 void Scene::mark_tree(SceneObject& o) {
   if (o.destroy_pending_) return;
@@ -140,9 +150,11 @@ void Scene::remove_marked() {
   // Sequences go before their owners' memory does.
   sequences_.drop_dead();
   auto dead = [](Component* c) { return !c->object_->alive(); };
-  std::erase_if(physics_list_, dead);
-  std::erase_if(frame_list_, dead);
-  std::erase_if(after_frame_list_, dead);
+  for (int hook = 0; hook < kHookKinds; ++hook) {
+    std::vector<HookEntry>& list = hook_lists_[hook];
+    std::erase_if(list, [&](const HookEntry& e) { return dead(e.component); });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].component->hook_slots_[hook] = static_cast<std::int32_t>(i);
+  }
   std::erase_if(pending_first_frame_, dead);
   std::erase_if(delayed_, [](SceneObject* o) { return !o->alive(); });
   for (auto& o : objects_) {

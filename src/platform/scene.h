@@ -135,19 +135,26 @@ class Scene {
   void take_ownership(std::unique_ptr<SceneObject> object);
   void on_became_live(Component& c);
   void add_to_hook_lists(Component& c);
-  /// Puts a listed kind's component in or out of its live list, as its liveness now says.
+  /// Puts a listed kind's component in or out of its live list, and marks it in the hook lists,
+  /// as its liveness now says.
   void update_listing(Component& c);
 
  private:
-  void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+  /// A component in the list of a hook it overrides. Components of inactive objects stay in the
+  /// list, in order, marked not live: a frame passes over them without touching them.
+  struct HookEntry {
+    Component* component;
+    bool live;
+  };
+  enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kHookKinds };
+  void run_hook_list(Hook hook, void (Component::*call)());
+  void add_to_hook_list(Hook hook, Component& c);
   void mark_tree(SceneObject& o);
   void remove_marked();
 
   Runtime* runtime_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> physics_list_;
-  std::vector<Component*> frame_list_;
-  std::vector<Component*> after_frame_list_;
+  std::vector<HookEntry> hook_lists_[kHookKinds];
   std::vector<Component*> pending_first_frame_;
   std::unordered_map<const ComponentKind*, std::vector<Component*>> live_;
   std::vector<SceneObject*> delayed_;
