@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_store.h"
 #include "platform/nav/nav_world.h"
 #include "support/test_game.h"
 
@@ -147,4 +150,53 @@ TEST(Navigation, ReloadingTheSameGeometryGivesTheSameMesh) {
   EXPECT_NEAR(roof->y, 1.0f, 0.3f);
 }
 
+// The yard with one more static block, in the corner that is plain floor in the yard.
+std::string blocked_yard() {
+  std::string yard = kYard;
+  yard.insert(yard.find("{\"name\": \"Walker\""),
+              R"({"name": "Block", "position": [-14, 0.5, -14], "components": [{"type": "BoxCollider", "size": [6, 1, 6]}]},
+  )");
+  return yard;
+}
+
+TEST(Navigation, ALoadTakesTheStoredMeshOnlyWhenItWasMadeFromTheSceneAsItIs) {
+  // The stored file holds the blocked yard's mesh: where it is taken, the yard's plain corner has
+  // the block's top on it.
+  using Edit = std::function<void(std::string&)>;
+  const struct Case {
+    const char* what;
+    bool made_from_this_yard;
+    Edit edit;
+    bool taken;
+  } cases[] = {
+      {"made from this geometry", true, [](std::string&) {}, true},
+      {"made from other geometry", false, [](std::string&) {}, false},
+      {"cut short", true, [](std::string& f) { f.resize(f.size() - 100); }, false},
+      {"a byte of the mesh changed", true, [](std::string& f) { f[f.size() / 2] ^= 0x10; }, false},
+      {"not a mesh at all", true, [](std::string& f) { f = "{\"objects\": []}"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame g({{"Blocked", blocked_yard()}, {"Yard", kYard}});
+    const iron::NavSoup blocked_soup = iron::gather_static_geometry(g.scene());
+    g.runtime().load_scene_now("Yard");
+    const iron::NavSoup yard_soup = iron::gather_static_geometry(g.scene());
+    const auto file = g.runtime().config().assets / "scenes" / "Yard.navmesh";
+    ASSERT_TRUE(iron::write_stored_mesh(file, iron::geometry_key(c.made_from_this_yard ? yard_soup : blocked_soup, {}),
+                                        iron::bake_mesh(blocked_soup, {})));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    c.edit(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    g.runtime().load_scene_now("Blocked");  // the blocked yard's mesh is the last one made
+    g.runtime().load_scene_now("Yard");
+    const auto corner = g.runtime().navigation().nearest_point({-14, 1.2f, -14}, 0.5f);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_NEAR(corner->y, c.taken ? 1.0f : 0.0f, 0.3f);
+  }
+}
+
 }  // namespace
+
