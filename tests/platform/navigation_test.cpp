@@ -104,6 +104,36 @@ TEST_F(Yard, MovedOrDeactivatedAgentsLeaveAndRejoinTheCrowd) {
   EXPECT_GT(at("Walker").z, -5.0f) << "back in the crowd, still heading for its destination";
 }
 
+TEST_F(Yard, AWalkingAgentAdvancesEveryStepNeverFasterThanItsSpeed) {
+  // The crowd steers less often than physics steps; between its plans the agent must still move
+  // on each step, by no more than its speed allows, and face where it goes.
+  constexpr double kStep = 0.02;  // one physics step per frame
+  walker().set_destination({-10, 0, 15});
+  g.frames(25, kStep);  // up to speed
+  iron::Vec3 last = at("Walker");
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    g.frames(1, kStep);
+    const float moved = flat_distance(at("Walker"), last);
+    EXPECT_GT(moved, 0.5f * 4 * kStep);
+    EXPECT_LT(moved, 1.05f * 4 * kStep);
+    const iron::Vec3 facing = g.object("Walker").rotation() * iron::Vec3(0, 0, 1);
+    EXPECT_GT(facing.z, 0.95f) << "faces +z, its way";
+    last = at("Walker");
+  }
+}
+
+TEST_F(Yard, AnAgentMovedByHandStaysWhereItWasPutAtAnyStep) {
+  walker().set_destination({-10, 0, 15});
+  for (int steps_before = 1; steps_before <= 3; ++steps_before) {
+    SCOPED_TRACE(steps_before);
+    g.frames(steps_before, 0.02);
+    g.object("Walker").set_position({-15, 0, -15});
+    g.frames(1, 0.02);
+    EXPECT_LT(flat_distance(at("Walker"), {-15, 0, -15}), 0.2f) << "not put back on its old way";
+  }
+}
+
 TEST(Navigation, ASceneLoadRebuildsTheMesh) {
   TestGame g({{"Yard", kYard}, {"Empty", R"({"objects": [{"name": "Lone", "components": [{"type": "NavAgent"}]}]})"}});
   g.frames(2);

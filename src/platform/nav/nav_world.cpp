@@ -24,6 +24,11 @@ constexpr int kMaxAgents = 1024;
 constexpr float kMaxAgentRadius = 3.0f;
 // Moving an agent's object further than this by hand counts as a teleport (metres).
 constexpr float kTeleport = 0.05f;
+// The crowd plans (steers, avoids, moves) once every this many physics steps, for as long as they
+// last together; the steps of a plan show each agent along the move planned, so nothing lags or
+// overshoots. Steering a few times a second more would cost a third of a headless frame and
+// change nothing a player sees.
+constexpr int kStepsPerPlan = 2;
 
 template <class T, void (*Free)(T*)>
 struct Freed {
@@ -49,6 +54,7 @@ struct NavWorld::Impl {
   bool stale = true;  // no mesh for the current scene yet
   bool background = false;
   int crowd_capacity = 0;
+  int steps_into_plan = 0;  // physics steps since the crowd last planned; 0: plan now
   std::future<Baked> pending;  // a mesh being made on a worker
   Baked last;                  // the mesh last made, for the next load of the same geometry
 
@@ -69,6 +75,9 @@ struct NavWorld::Impl {
   void join(NavAgent& a);
   void leave(NavAgent& a);
   void push_target(NavAgent& a);
+  /// Puts each agent of the crowd where the plan has it `step` steps after it was made.
+  void show_plan(int step);
+  bool moved_by_hand(const NavAgent& a) const { return glm::distance(a.object().position(), a.placed_) > kTeleport; }
   dtCrowdAgentParams params_of(const NavAgent& a) const;
 };
 
@@ -110,6 +119,7 @@ bool NavWorld::Impl::make_crowd(int capacity) {
   for (NavAgent* a : agents) a->crowd_index_ = -1;  // they join the new crowd where they stand
   crowd.reset(dtAllocCrowd());
   crowd_capacity = capacity;
+  steps_into_plan = 0;
   if (crowd && crowd->init(capacity, kMaxAgentRadius, mesh.get())) return true;
   crowd.reset();
   return false;
@@ -246,6 +256,11 @@ void NavWorld::step(Scene& scene, float seconds) {
   }
   if (w.stale) build(scene);
   if (!w.ready()) return;
+  if (w.steps_into_plan > 0) {
+    w.show_plan(w.steps_into_plan);
+    w.steps_into_plan = (w.steps_into_plan + 1) % kStepsPerPlan;
+    return;
+  }
   const auto live = std::count_if(w.agents.begin(), w.agents.end(), [](NavAgent* a) { return a->is_live(); });
   if (live > w.crowd_capacity && w.crowd_capacity < kMaxAgents &&
       !w.make_crowd(std::min<int>(kMaxAgents, static_cast<int>(std::bit_ceil(static_cast<unsigned>(live))))))
@@ -256,7 +271,7 @@ void NavWorld::step(Scene& scene, float seconds) {
       if (a->crowd_index_ >= 0) w.leave(*a);
       continue;
     }
-    if (a->crowd_index_ >= 0 && glm::distance(a->object().position(), a->placed_) > kTeleport) w.leave(*a);
+    if (a->crowd_index_ >= 0 && w.moved_by_hand(*a)) w.leave(*a);
     if (a->crowd_index_ < 0) w.join(*a);
     if (a->crowd_index_ < 0) continue;
     if (a->params_dirty_) {
@@ -265,20 +280,29 @@ void NavWorld::step(Scene& scene, float seconds) {
       a->params_dirty_ = false;
     }
     if (a->target_dirty_) w.push_target(*a);
+    const float* from = w.crowd->getAgent(a->crowd_index_)->npos;
+    a->plan_from_ = {from[0], from[1], from[2]};
+    a->plan_turn_from_ = a->object().rotation();
   }
-  w.crowd->update(seconds, nullptr);
-  for (NavAgent* a : w.agents) {
-    if (a->crowd_index_ < 0) continue;
-    const dtCrowdAgent* ag = w.crowd->getAgent(a->crowd_index_);
-    const Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-    a->velocity_ = {ag->vel[0], ag->vel[1], ag->vel[2]};
-    if (a->stopped_) a->velocity_ = Vec3(0.0f);
+  w.crowd->update(seconds * kStepsPerPlan, nullptr);
+  w.show_plan(0);
+  w.steps_into_plan = 1 % kStepsPerPlan;
+}
+
+void NavWorld::Impl::show_plan(int step) {
+  const float along = static_cast<float>(step + 1) / kStepsPerPlan;
+  for (NavAgent* a : agents) {
+    // One gone or moved since the plan waits for the next, which takes it out or puts it there.
+    if (a->crowd_index_ < 0 || (step > 0 && (!a->is_live() || moved_by_hand(*a)))) continue;
+    const dtCrowdAgent* ag = crowd->getAgent(a->crowd_index_);
+    const Vec3 to{ag->npos[0], ag->npos[1], ag->npos[2]};
+    a->velocity_ = a->stopped_ ? Vec3(0.0f) : Vec3(ag->vel[0], ag->vel[1], ag->vel[2]);
     SceneObject& o = a->object();
-    if (!a->stopped_) o.set_position(pos);
+    if (!a->stopped_) o.set_position(glm::mix(a->plan_from_, to, along));
     a->placed_ = o.position();
     const Vec3 flat{a->velocity_.x, 0.0f, a->velocity_.z};
     if (a->face_movement && glm::length(flat) > 0.1f)
-      o.set_rotation(glm::angleAxis(std::atan2(flat.x, flat.z), kUp));
+      o.set_rotation(glm::slerp(a->plan_turn_from_, glm::angleAxis(std::atan2(flat.x, flat.z), kUp), along));
   }
 }
 
