@@ -22,18 +22,21 @@ namespace {
 
 constexpr float kMeleeReach = 2.6f;     // metres: closer than the hero's reach, so a strike lands
 constexpr float kDriveBeyond = 40.0f;   // metres: a goal this far away is worth the car
-constexpr float kCarArrive = 22.0f;
-constexpr float kFacingWay = 0.95f;
+constexpr float kCarArrive = 22.0f;     // metres from the goal at which the car is left
+constexpr float kFacingWay = 0.95f;     // cosine: the hero faces its way closely enough to take the car
 constexpr float kCarTopSpeed = 18.0f;   // m/s on a straight street
 constexpr float kCarTurnSpeed = 6.0f;   // m/s through a crossing or a sharp turn
 constexpr float kCarSlowBefore = 16.0f; // metres before a crossing to turn at it the car slows
-constexpr std::size_t kTrackFrames = 4; // speeds are taken over this many frames: physics steps
-                                        // don't fall evenly into frames    // cosine: the hero faces its way closely enough to take the car     // metres from the goal at which the car is left
+// Speeds are taken over this many frames: physics steps don't fall evenly into frames.
+constexpr std::size_t kTrackFrames = 4;
 constexpr float kTankRange = 28.0f;     // metres within which the tank stops and fires
 constexpr float kLowHealth = 55.0f;     // below this a seen health pickup comes first
 constexpr float kClearance = 1.6f;      // metres kept from a building's wall
 constexpr float kRoofAbove = 3.0f;      // a goal this much higher than the hero is on a roof
 constexpr float kRoofDetour = 150.0f;   // metres a rooftop enemy counts as further: the street first
+constexpr float kStandAbove = 2.0f;     // standing this much higher than an enemy, it is out of reach
+constexpr float kPressRadius = 6.0f;    // enemies this close press on a wedged hero
+constexpr float kFreeStep = 6.0f;       // metres a wedged hero flies clear before coming down
 constexpr double kGrabSeconds = 2.5;    // from the grab press to the throw, the hero stands still
 constexpr double kStrikeEvery = 0.4;    // seconds between presses of Attack
 
@@ -372,6 +375,13 @@ void Autopilot::fight(const Seen& seen, const iron::SceneObject& enemy, float di
     walk_to(seen, enemy.position(), distance > 10.0f);
     return;
   }
+  if (seen.mode == Mode::kFoot && seen.at.y - enemy.position().y > kStandAbove) {
+    // Up on something (a car, a ledge) over the enemy, out of reach from there: step off beyond it.
+    iron::Vec3 on{enemy.position().x - seen.at.x, 0, enemy.position().z - seen.at.z};
+    on = glm::length(on) > 0.5f ? glm::normalize(on) : seen.body->forward();
+    walk_to(seen, enemy.position() + on * 3.0f, false);
+    return;
+  }
   stick("joy1", 0, 0);
   hold("Sprint", false);
   int close = 0;
@@ -396,6 +406,18 @@ void Autopilot::track(const Seen& seen) {
   velocity_ = track_.size() > 1 ? (seen.at - was) / float(seen.now - then) : iron::Vec3(0.0f);
   speed_ = std::hypot(velocity_.x, velocity_.z);
   climb_ = velocity_.y;
+}
+
+iron::Vec3 Autopilot::away_from_press(const Seen& seen) const {
+  iron::Vec3 from{0.0f};
+  for (const iron::SceneObject* e : seen.enemies)
+    if (flat_distance(e->position(), seen.at) < kPressRadius) from += seen.at - e->position();
+  from.y = 0;
+  if (glm::length(from) > 1e-3f) return glm::normalize(from);
+  // Nothing around to get away from: back the way the hero came.
+  iron::Vec3 back = -seen.body->forward();
+  back.y = 0;
+  return glm::length(back) > 1e-3f ? glm::normalize(back) : iron::kForward;
 }
 
 void Autopilot::before_frame() {
@@ -488,20 +510,19 @@ void Autopilot::decide(const Seen& seen) {
   }
   const iron::Vec3 to = goal ? *goal : enemy->position();
   const float away = flat_distance(to, seen.at);
-  // Neither standing nor falling nor flying: wedged, a street car pressed against the hero. A
-  // player takes off to get free; the drop back down follows.
+  // Neither standing nor falling nor flying: wedged, on a street car or in a press of enemies. A
+  // player takes off to get free and comes down a few metres away, out of the press.
   const bool wedged = seen.mode == Mode::kAir && !seen.flying && std::abs(climb_) < 0.6f && speed_ < 0.5f;
   wedged_for_ = wedged ? wedged_for_ + seen.step : 0.0f;
   if (wedged_for_ > 0.8f && tap("Fly")) {
     wedged_for_ = 0;
     rise_until_ = seen.now + 1.5;
     free_from_ = seen.at;
+    free_to_ = seen.at + away_from_press(seen) * kFreeStep;
   }
   if (seen.now < rise_until_) {
-    // Up a little and a few metres on, clear of whatever held the hero, before coming down.
     hold("FlyUp", seen.at.y < free_from_.y + 2.0f);
-    const iron::Vec3 on = to + (seen.at - free_from_);
-    walk_to(seen, flat_distance(seen.at, free_from_) < 4.0f ? iron::Vec3{on.x, 0, on.z} : seen.at, false);
+    walk_to(seen, {free_to_.x, 0, free_to_.z}, false);
     return;
   }
   if (to.y > seen.at.y + kRoofAbove || (seen.flying && to.y > seen.at.y - 1.0f)) {

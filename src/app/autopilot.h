@@ -62,6 +62,8 @@ class Autopilot {
   /// Follows the body's motion over the last few frames.
   void track(const Seen& seen);
   void fight(const Seen& seen, const iron::SceneObject& enemy, float distance);
+  /// On the ground, the way out of the enemies pressing round the hero.
+  iron::Vec3 away_from_press(const Seen& seen) const;
   /// The next point to head for on the way to `target`, around the buildings in between.
   iron::Vec3 route(const Seen& seen, iron::Vec3 from, iron::Vec3 target) const;
 
@@ -100,6 +102,7 @@ class Autopilot {
   float wedged_for_ = 0.0f;  // seconds the hero has been neither standing nor flying nor falling
   double rise_until_ = 0.0;  // game time until which the hero climbs free
   iron::Vec3 free_from_{0.0f};  // where it was held
+  iron::Vec3 free_to_{0.0f};    // where it comes down
   std::size_t aimed_count_ = 0;  // enemies seen when the tank last brought one down
   double aiming_since_ = 0.0;
 };
