@@ -105,6 +105,7 @@ struct Autopilot::Seen {
   int kills = 0, target = 0;
   bool key_wanted = false;  // the objective line still asks for the key
   std::vector<const iron::SceneObject*> enemies;
+  std::vector<iron::Vec3> wrecks;  // enemies in their death pose, still in the way
   std::vector<iron::Vec3> repairs, canisters, keys;
   const City* city = nullptr;
 };
@@ -226,7 +227,10 @@ Autopilot::Seen Autopilot::look() const {
     } else if (o.tag() == "Enemy" && drawn(o)) {
       // A wrecked enemy shows its death pose until it is taken away.
       auto* anim = o.get<iron::Animator>();
-      if (!anim || anim->current() != "death") s.enemies.push_back(&o);
+      if (!anim || anim->current() != "death")
+        s.enemies.push_back(&o);
+      else
+        s.wrecks.push_back(o.position());
     } else if (starts_with(name, "HealthPickup") && drawn(o)) {
       s.repairs.push_back(o.position());
     } else if (starts_with(name, "Bottle") && drawn(o)) {
@@ -292,8 +296,13 @@ iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target
 }
 
 void Autopilot::walk_to(const Seen& seen, iron::Vec3 target, bool sprint) {
-  // Pushing on without getting anywhere: something low is in the way, hop over it.
-  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && seen.now - last_hop_ > 1.5) {
+  // Pushing on without getting anywhere: something low is in the way, hop over it. Not an enemy,
+  // living or wrecked: the hop lands on its head, out of reach.
+  bool enemy_in_way = std::any_of(seen.enemies.begin(), seen.enemies.end(), [&](const iron::SceneObject* e) {
+    return flat_distance(e->position(), seen.at) < kPressRadius;
+  });
+  for (const iron::Vec3& w : seen.wrecks) enemy_in_way |= flat_distance(w, seen.at) < kPressRadius;
+  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && !enemy_in_way && seen.now - last_hop_ > 1.5) {
     last_hop_ = seen.now;
     tap("Jump");
   }
