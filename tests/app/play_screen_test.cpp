@@ -240,6 +240,9 @@ TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
       EXPECT_TRUE(player->drawn(path)) << path;
       EXPECT_NE(player->command("show " + path).find(std::string("text=\"") + words + "\""), std::string::npos);
     }
+    // Not even dimmed under the screen's veil: the attempt is over.
+    for (const char* name : {"timer", "Objective", "MinMap"})
+      EXPECT_FALSE(iron::ui_shows(*runtime->scene().find_any(name))) << name << " still shows";
   }
 }
 
