@@ -2,6 +2,9 @@
 // ways out of an attempt, the briefing's clock and full-screen ads over the window.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "combat/EnemyCharacter.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/hero_controller.h"
@@ -9,6 +12,8 @@
 #include "mission/vGameController.h"
 #include "platform/class_wide.h"
 #include "platform/settings_store.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "support/player.h"
 #include "support/shipped_scene.h"
 
@@ -97,6 +102,83 @@ TEST_F(PlayScreen, OnFootTheGroundControlsShowAndTheFlyButtonsFollowTheirImages)
   EXPECT_TRUE(player->drawn("FlyDown")) << "flying";
 }
 
+bool overlap(const iron::UiBox& a, const iron::UiBox& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool related(const iron::SceneObject& a, const iron::SceneObject& b) {
+  for (const iron::SceneObject* p = &a; p; p = p->parent())
+    if (p == &b) return true;
+  for (const iron::SceneObject* p = &b; p; p = p->parent())
+    if (p == &a) return true;
+  return false;
+}
+
+bool within_drawn(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn) {
+  for (const iron::SceneObject* p = o.parent(); p; p = p->parent())
+    if (drawn.count(p)) return true;
+  return false;
+}
+
+/// Each control drawn on `screen` against every other control and every drawn part of the HUD,
+/// the parts taken whole (the map, not its dots and streets).
+void expect_no_control_overlaps(const iron::Scene& scene, const iron::UiScreen& screen) {
+  std::set<const iron::SceneObject*> drawn;
+  for (const auto& o : scene.objects())
+    if (iron::ui_shows(*o) && iron::ui_sight(scene, screen, *o).drawn) drawn.insert(o.get());
+  std::vector<const iron::SceneObject*> controls, parts;
+  for (const auto& o : scene.objects()) {
+    if (!drawn.count(o.get())) continue;
+    if (iron::takes_pointer(*o)) controls.push_back(o.get());
+    if (!within_drawn(*o, drawn)) parts.push_back(o.get());
+  }
+  for (const iron::SceneObject* control : controls) {
+    const iron::UiBox a = iron::ui_box(*control, screen);
+    for (const iron::SceneObject* part : parts) {
+      if (related(*control, *part)) continue;
+      EXPECT_FALSE(overlap(a, iron::ui_box(*part, screen))) << control->name() << " overlaps " << part->name();
+    }
+  }
+}
+
+// A finger meant for one control must never land on another, nor hide the map or the objective
+// line, in any form the hero plays in, with every control that comes and goes in play shown.
+TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
+  struct Case {
+    const char* state;
+    int hero;  // the selection index: 8 is the tank
+    std::vector<const char*> steps;
+    const char* shows;  // a control only that state shows, proving it was reached
+  } cases[] = {
+      {"on foot", 0, {}, "Attack"},
+      {"in the air", 0, {"tap Jump", "frames 6"}, "Fly"},
+      {"in flight", 0, {"tap Jump", "frames 6", "tap Fly", "frames 2"}, "FlyUp"},
+      {"in car form", 0, {"tap transfor_car", "run 2"}, "Gas"},
+      {"in tank form", 8, {"tap transfor_car", "run 2"}, "tank_shooting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    start(2);  // a key mission: its objective line is at its longest
+    runtime->store().set_int("CurrentItemInPlay", c.hero);
+    runtime->load_scene_now("MainScene");
+    player->command("frames 1");
+    player->tap("Continue");
+    player->run(1);
+    // As a hero who has both powers and stands beside a car has them.
+    for (const char* name : {"Power1", "Power2", "pick_Car"}) runtime->scene().find_any(name)->set_active(true);
+    for (const char* step : c.steps) player->command(step);
+    ASSERT_TRUE(player->drawn(c.shows));
+    ASSERT_TRUE(player->drawn("MinMap"));
+    ASSERT_TRUE(player->drawn("Objective"));
+
+    // The reference screen, a squarer tablet and a long phone.
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2400, 1080}}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      expect_no_control_overlaps(runtime->scene(), iron::ui_screen(width, height));
+    }
+  }
+}
+
 TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
   struct Case {
     const char* button;
@@ -167,6 +249,9 @@ TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
       EXPECT_TRUE(player->drawn(path)) << path;
       EXPECT_NE(player->command("show " + path).find(std::string("text=\"") + words + "\""), std::string::npos);
     }
+    // Not even dimmed under the screen's veil: the attempt is over.
+    for (const char* name : {"timer", "Objective", "MinMap"})
+      EXPECT_FALSE(iron::ui_shows(*runtime->scene().find_any(name))) << name << " still shows";
   }
 }
 
