@@ -15,6 +15,7 @@
 #include "mission_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -83,9 +84,11 @@ BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
 /// The first five seconds of mission 20 at 60 frames per second, from the scene load on. The first
 /// frame of play is the slowest of the first three (the second holds the first physics step).
 /// Argument 1 plays as the window does in real time, the walkable surface made on a worker.
+/// `peak_rss_mib` is the most memory resident during one start (from what was resident before).
 void BM_MissionStart(benchmark::State& state) {
-  double load = 0, first = 0, normal = 0, worst = 0;
+  double load = 0, first = 0, normal = 0, worst = 0, peak_rss = 0;
   for (auto _ : state) {
+    bench::reset_peak_rss();
     const auto start = cpu_now();
     MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, state.range(0) != 0);
     load += seconds_since(start);
@@ -105,6 +108,7 @@ void BM_MissionStart(benchmark::State& state) {
     std::vector<double> late(frames.end() - 60, frames.end());
     std::nth_element(late.begin(), late.begin() + 30, late.end());
     normal += late[30];
+    peak_rss = std::max(peak_rss, bench::peak_rss_mib());
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["load_ms"] = load / n * 1e3;
@@ -112,6 +116,7 @@ void BM_MissionStart(benchmark::State& state) {
   state.counters["normal_frame_us"] = normal / n * 1e6;
   state.counters["first_per_normal"] = first / normal;
   state.counters["worst_frame_ms"] = worst * 1e3;
+  state.counters["peak_rss_mib"] = peak_rss;
 }
 BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 

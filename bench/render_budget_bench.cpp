@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -38,14 +38,6 @@ double ms_since(Clock::time_point start) {
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
-
-/// Peak resident memory of the process so far, in MiB.
-double peak_rss_mib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
 }
 
 void BM_PlayBudget(benchmark::State& state) {
@@ -103,7 +95,7 @@ void BM_PlayBudget(benchmark::State& state) {
     state.counters["triangles"] = triangles;
     state.counters["bare_ms"] = floor;
     state.counters["ratio"] = mean / floor;
-    state.counters["peak_rss_mib"] = peak_rss_mib();
+    state.counters["peak_rss_mib"] = bench::peak_rss_mib();
   }
 }
 BENCHMARK(BM_PlayBudget)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -121,7 +121,9 @@ def streets():
     return objects
 
 
-# Where the HUD sits, by object path under Canvas, and the label of each control.
+# Where the HUD sits, by object path under Canvas, and the label of each control. The right edge
+# holds the minimap (top) and the form switch under it; flight's Up and Down stand over the Fly
+# button in the column left of the attack buttons, so no control lies on the map or on another.
 HUD = {
     "Scorer/Score": (ui("top_left", 24, 20, 220, 54, font=32), None),
     "timer/Timer": (ui("top", 0, 68, 200, 54, font=32), None),
@@ -129,7 +131,7 @@ HUD = {
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
     "profile/health_Bar_B": (ui("top_left", 24, 84, 320, 22, colour=(0.35, 0.05, 0.05)), None),
     "profile/health_Bar": (ui("top_left", 24, 84, 320, 22, colour=(0.2, 0.85, 0.25), opacity=1), None),
-    "robot_controls/mobile_control/transfor_car": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
+    "robot_controls/mobile_control/transfor_car": (ui("right", -24, -12, 130, 64, colour=(0.85, 0.55, 0.1)), "Car"),
     "robot_controls/mobile_control/mobile_inputs/Attack": (
         ui("bottom_right", -40, -40, 150, 150, colour=(0.8, 0.15, 0.1)), "Attack"),
     "robot_controls/mobile_control/mobile_inputs/Jump": (ui("bottom_right", -210, -40, 110, 110), "Jump"),
@@ -137,12 +139,12 @@ HUD = {
     "robot_controls/mobile_control/joy1": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Move"),
     "robot_controls/mobile_control/joy2": (ui("bottom_right", -340, -40, 160, 160, opacity=0.35), "Look"),
     "robot_controls/mobile_control/Fly": (ui("bottom_right", -210, -170, 110, 70), "Fly"),
-    "robot_controls/mobile_control/FlyUp": (ui("right", -24, -190, 90, 60), "Up"),
-    "robot_controls/mobile_control/FlyDown": (ui("right", -24, -120, 90, 60), "Down"),
+    "robot_controls/mobile_control/FlyUp": (ui("bottom_right", -210, -330, 110, 60), "Up"),
+    "robot_controls/mobile_control/FlyDown": (ui("bottom_right", -210, -260, 110, 60), "Down"),
     "robot_controls/mobile_control/Power1": (ui("bottom_right", -330, -210, 110, 70, colour=(0.5, 0.2, 0.8)), "Slam"),
     "robot_controls/mobile_control/Power2": (ui("bottom_right", -450, -210, 110, 70, colour=(0.2, 0.5, 0.8)), "Shot"),
     "robot_controls/mobile_control/pick_Car": (ui("bottom_right", -330, -290, 110, 70, colour=(0.85, 0.55, 0.1)), "Grab"),
-    "Vehicle_canvas/transfor_Hero": (ui("right", -24, -40, 130, 64, colour=(0.85, 0.55, 0.1)), "Robot"),
+    "Vehicle_canvas/transfor_Hero": (ui("right", -24, -12, 130, 64, colour=(0.85, 0.55, 0.1)), "Robot"),
     "Vehicle_canvas/Gas": (ui("bottom_right", -40, -40, 130, 150, colour=(0.2, 0.6, 0.25)), "Gas"),
     "Vehicle_canvas/Brake": (ui("bottom_right", -190, -40, 130, 110, colour=(0.7, 0.2, 0.15)), "Brake"),
     "Vehicle_canvas/Steer": (ui("bottom_left", 40, -40, 220, 220, opacity=0.45), "Steer"),

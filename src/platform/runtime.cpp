@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/nav/nav_store.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/settings_store.h"
@@ -65,10 +66,11 @@ void Runtime::load_scene_now(const std::string& name) {
     throw SceneError("scene '" + name + "' is not in the build order");
   scene_->clear_for_load();
   active_scene_ = name;
-  load_scene_file(*scene_, config_.assets / "scenes" / (name + ".json"));
+  const std::filesystem::path file = config_.assets / "scenes" / (name + ".json");
+  load_scene_file(*scene_, file);
   // The new scene's colliders and walkable surface, before its first step.
   physics_->catch_up();
-  navigation_->prepare(*scene_);
+  navigation_->prepare(*scene_, stored_mesh_path(file));
   scene_loaded_.emit(name);
 }
 

@@ -2,6 +2,9 @@
 // ways out of an attempt, the briefing's clock and full-screen ads over the window.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "combat/EnemyCharacter.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/hero_controller.h"
@@ -9,6 +12,8 @@
 #include "mission/vGameController.h"
 #include "platform/class_wide.h"
 #include "platform/settings_store.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "support/player.h"
 #include "support/shipped_scene.h"
 
@@ -95,6 +100,74 @@ TEST_F(PlayScreen, OnFootTheGroundControlsShowAndTheFlyButtonsFollowTheirImages)
   player->command("frames 2");
   EXPECT_TRUE(player->drawn("FlyUp")) << "flying";
   EXPECT_TRUE(player->drawn("FlyDown")) << "flying";
+}
+
+bool overlap(const iron::UiBox& a, const iron::UiBox& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool related(const iron::SceneObject& a, const iron::SceneObject& b) {
+  for (const iron::SceneObject* p = &a; p; p = p->parent())
+    if (p == &b) return true;
+  for (const iron::SceneObject* p = &b; p; p = p->parent())
+    if (p == &a) return true;
+  return false;
+}
+
+bool within_drawn(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn) {
+  for (const iron::SceneObject* p = o.parent(); p; p = p->parent())
+    if (drawn.count(p)) return true;
+  return false;
+}
+
+// A finger meant for one control must never land on another, nor hide the map or the objective
+// line, in any form the hero plays in, with every control that comes and goes in play shown.
+TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
+  struct Case {
+    const char* state;
+    int hero;  // the selection index: 8 is the tank
+    std::vector<const char*> steps;
+    const char* shows;  // a control only that state shows, proving it was reached
+  } cases[] = {
+      {"on foot", 0, {}, "Attack"},
+      {"in the air", 0, {"tap Jump", "frames 6"}, "Fly"},
+      {"in flight", 0, {"tap Jump", "frames 6", "tap Fly", "frames 2"}, "FlyUp"},
+      {"in car form", 0, {"tap transfor_car", "run 2"}, "Gas"},
+      {"in tank form", 8, {"tap transfor_car", "run 2"}, "tank_shooting"},
+  };
+  const iron::UiScreen screen = iron::ui_screen(1280, 720);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    start(2);  // a key mission: its objective line is at its longest
+    runtime->store().set_int("CurrentItemInPlay", c.hero);
+    runtime->load_scene_now("MainScene");
+    player->command("frames 1");
+    player->tap("Continue");
+    player->run(1);
+    // As a hero who has both powers and stands beside a car has them.
+    for (const char* name : {"Power1", "Power2", "pick_Car"}) runtime->scene().find_any(name)->set_active(true);
+    for (const char* step : c.steps) player->command(step);
+    ASSERT_TRUE(player->drawn(c.shows));
+    ASSERT_TRUE(player->drawn("MinMap"));
+    ASSERT_TRUE(player->drawn("Objective"));
+
+    // The controls, and the parts of the HUD as wholes (the map, not its dots and streets).
+    std::set<const iron::SceneObject*> drawn;
+    for (const auto& o : runtime->scene().objects())
+      if (iron::ui_sight(runtime->scene(), screen, *o).drawn) drawn.insert(o.get());
+    std::vector<const iron::SceneObject*> controls, parts;
+    for (const iron::SceneObject* o : drawn) {
+      if (iron::takes_pointer(*o)) controls.push_back(o);
+      if (!within_drawn(*o, drawn)) parts.push_back(o);
+    }
+    for (const iron::SceneObject* control : controls) {
+      const iron::UiBox a = iron::ui_box(*control, screen);
+      for (const iron::SceneObject* part : parts) {
+        if (related(*control, *part)) continue;
+        EXPECT_FALSE(overlap(a, iron::ui_box(*part, screen))) << control->name() << " overlaps " << part->name();
+      }
+    }
+  }
 }
 
 TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {

@@ -14,10 +14,13 @@ namespace {
 
 using testing_support::TestGame;
 
-// The hero stands on a floor; a block 2 m high stands to the north-east; the view looks east.
+// The hero stands on a floor; a block 2 m high stands to the north-east, a car (a box as big as a
+// street car's, 1.6 m high, its sides at x = -31 and -29) to the south-west; the view looks east.
 const char* kStreet = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
   {"name": "Block", "position": [30, 1, 30], "components": [{"type": "BoxCollider", "size": [10, 2, 10]}]},
+  {"name": "Car", "position": [-30, 0, -30], "components": [
+     {"type": "BoxCollider", "size": [2, 1.6, 4.2], "center": [0, 0.8, 0]}]},
   {"name": "Stick", "tag": "joy1", "components": [{"type": "Joystick"}]},
   {"name": "Sprint", "components": [{"type": "HoldButton"}]},
   {"name": "Up", "components": [{"type": "HoldButton"}]},
@@ -126,6 +129,40 @@ TEST_F(HeroBody, StandingOnABuildingCountsAsGrounded) {
   g.seconds(1.0);
   EXPECT_TRUE(hero().grounded());
   EXPECT_NEAR(at().y, 2.0f, 0.05f);
+}
+
+// Its round bottom on a car roof's edge, the hero stands on it while the edge is under it well
+// enough, and slides off to the street once only the far lip holds it; it never hangs in between,
+// where it had neither ground controls nor a fall.
+TEST_F(HeroBody, OnACarRoofsEdgeItStandsOrSlidesOff) {
+  enemies_away();
+  const struct {
+    const char* name;
+    float past_edge;  // metres from the roof's east edge to the hero's centre line
+    float stands_at;
+  } cases[] = {
+      {"centre just past the edge: on the roof", 0.1f, 1.6f},
+      {"only the round bottom on the lip: down on the street", 0.33f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.object("Hero").set_position({-29.0f + c.past_edge, 1.7f, -30});
+    g.seconds(1.0);
+    EXPECT_TRUE(hero().grounded());
+    EXPECT_NEAR(at().y, c.stands_at, 0.1f);
+  }
+}
+
+// Pressing into a car's side in mid-air (after a jump, or knocked up), the hero slides down it to
+// the street instead of sticking to it.
+TEST_F(HeroBody, PressingIntoACarsSideInTheAirItFallsToTheStreet) {
+  enemies_away();
+  g.object("Hero").set_position({-31.6f, 0.8f, -30});
+  stick(0, 1);  // east, into the car
+  g.seconds(1.0);
+  EXPECT_TRUE(hero().grounded());
+  EXPECT_NEAR(at().y, 0.0f, 0.1f);
+  EXPECT_NEAR(at().x, -31.5f, 0.1f) << "against the car's side";
 }
 
 TEST_F(HeroBody, AttackTurnsToTheNearestLivingEnemyWithinReach) {

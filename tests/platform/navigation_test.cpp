@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_store.h"
 #include "platform/nav/nav_world.h"
 #include "support/test_game.h"
 
@@ -101,6 +104,36 @@ TEST_F(Yard, MovedOrDeactivatedAgentsLeaveAndRejoinTheCrowd) {
   EXPECT_GT(at("Walker").z, -5.0f) << "back in the crowd, still heading for its destination";
 }
 
+TEST_F(Yard, AWalkingAgentAdvancesEveryStepNeverFasterThanItsSpeed) {
+  // The crowd steers less often than physics steps; between its plans the agent must still move
+  // on each step, by no more than its speed allows, and face where it goes.
+  constexpr double kStep = 0.02;  // one physics step per frame
+  walker().set_destination({-10, 0, 15});
+  g.frames(25, kStep);  // up to speed
+  iron::Vec3 last = at("Walker");
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    g.frames(1, kStep);
+    const float moved = flat_distance(at("Walker"), last);
+    EXPECT_GT(moved, 0.5f * 4 * kStep);
+    EXPECT_LT(moved, 1.05f * 4 * kStep);
+    const iron::Vec3 facing = g.object("Walker").rotation() * iron::Vec3(0, 0, 1);
+    EXPECT_GT(facing.z, 0.95f) << "faces +z, its way";
+    last = at("Walker");
+  }
+}
+
+TEST_F(Yard, AnAgentMovedByHandStaysWhereItWasPutAtAnyStep) {
+  walker().set_destination({-10, 0, 15});
+  for (int steps_before = 1; steps_before <= 3; ++steps_before) {
+    SCOPED_TRACE(steps_before);
+    g.frames(steps_before, 0.02);
+    g.object("Walker").set_position({-15, 0, -15});
+    g.frames(1, 0.02);
+    EXPECT_LT(flat_distance(at("Walker"), {-15, 0, -15}), 0.2f) << "not put back on its old way";
+  }
+}
+
 TEST(Navigation, ASceneLoadRebuildsTheMesh) {
   TestGame g({{"Yard", kYard}, {"Empty", R"({"objects": [{"name": "Lone", "components": [{"type": "NavAgent"}]}]})"}});
   g.frames(2);
@@ -147,4 +180,53 @@ TEST(Navigation, ReloadingTheSameGeometryGivesTheSameMesh) {
   EXPECT_NEAR(roof->y, 1.0f, 0.3f);
 }
 
+// The yard with one more static block, in the corner that is plain floor in the yard.
+std::string blocked_yard() {
+  std::string yard = kYard;
+  yard.insert(yard.find("{\"name\": \"Walker\""),
+              R"({"name": "Block", "position": [-14, 0.5, -14], "components": [{"type": "BoxCollider", "size": [6, 1, 6]}]},
+  )");
+  return yard;
+}
+
+TEST(Navigation, ALoadTakesTheStoredMeshOnlyWhenItWasMadeFromTheSceneAsItIs) {
+  // The stored file holds the blocked yard's mesh: where it is taken, the yard's plain corner has
+  // the block's top on it.
+  using Edit = std::function<void(std::string&)>;
+  const struct Case {
+    const char* what;
+    bool made_from_this_yard;
+    Edit edit;
+    bool taken;
+  } cases[] = {
+      {"made from this geometry", true, [](std::string&) {}, true},
+      {"made from other geometry", false, [](std::string&) {}, false},
+      {"cut short", true, [](std::string& f) { f.resize(f.size() - 100); }, false},
+      {"a byte of the mesh changed", true, [](std::string& f) { f[f.size() / 2] ^= 0x10; }, false},
+      {"not a mesh at all", true, [](std::string& f) { f = "{\"objects\": []}"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame g({{"Blocked", blocked_yard()}, {"Yard", kYard}});
+    const iron::NavSoup blocked_soup = iron::gather_static_geometry(g.scene());
+    g.runtime().load_scene_now("Yard");
+    const iron::NavSoup yard_soup = iron::gather_static_geometry(g.scene());
+    const auto file = g.runtime().config().assets / "scenes" / "Yard.navmesh";
+    ASSERT_TRUE(iron::write_stored_mesh(file, iron::geometry_key(c.made_from_this_yard ? yard_soup : blocked_soup, {}),
+                                        iron::bake_mesh(blocked_soup, {})));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    c.edit(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    g.runtime().load_scene_now("Blocked");  // the blocked yard's mesh is the last one made
+    g.runtime().load_scene_now("Yard");
+    const auto corner = g.runtime().navigation().nearest_point({-14, 1.2f, -14}, 0.5f);
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_NEAR(corner->y, c.taken ? 1.0f : 0.0f, 0.3f);
+  }
+}
+
 }  // namespace
+

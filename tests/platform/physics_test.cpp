@@ -1,6 +1,7 @@
 // The physics world through real scenes: falling and landing, forces, trigger reports, raycasts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -430,6 +431,44 @@ TEST(PhysicsRaycast, HitsTheNearestSolidColliderAndSkipsTriggers) {
       EXPECT_NEAR(hit->point[axis], c.from[axis] + along[axis] * c.distance, 1e-3);
       EXPECT_NEAR(hit->normal[axis], -along[axis], 1e-3);
     }
+  }
+}
+
+TEST(PhysicsSphereCast, TouchesTheEdgeARayUnderItsCentrePassesBy) {
+  // A step whose edge (x = 0.5, y = -0.5) lies beside the sphere's centre line, a floor under it,
+  // and a trigger pane across the path.
+  TestGame game = game_with(R"(
+    {"name": "Glass", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4], "trigger": true}]},
+    {"name": "Step", "position": [1, -1, 0], "components": [{"type": "BoxCollider"}]},
+    {"name": "Floor", "position": [0, -3, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]})");
+  game.frames(1, kStep);
+  const float rise = std::sqrt(0.8f * 0.8f - 0.5f * 0.5f);  // of the centre above the edge at touch
+  struct Case {
+    float radius;
+    const char* ignore;
+    const char* hit;  // "" for no hit
+    float distance;
+    Vec3 normal;
+  };
+  const Case cases[] = {
+      {0.8f, "", "Step", 2.5f - rise, {-0.5f / 0.8f, rise / 0.8f, 0}},
+      {0.4f, "", "Floor", 4.1f, {0, 1, 0}},  // narrower than the gap to the edge
+      {0.8f, "Step", "Floor", 3.7f, {0, 1, 0}},
+      {0.0f, "", "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("radius ") + std::to_string(c.radius) + " ignoring '" + c.ignore + "'");
+    const Collider* ignore = *c.ignore ? &collider(game, c.ignore) : nullptr;
+    auto hit = game.runtime().physics().sphere_cast({0, 2, 0}, c.radius, {0, -1, 0}, 10, ignore);
+    if (!*c.hit) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, &collider(game, c.hit));
+    // Within the few centimetres of the backend's collision margin.
+    EXPECT_NEAR(hit->distance, c.distance, 0.05f);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(hit->normal[axis], c.normal[axis], 0.05f);
   }
 }
 

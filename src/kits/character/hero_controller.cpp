@@ -1,5 +1,6 @@
 #include "kits/character/hero_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,8 +15,15 @@
 namespace kit {
 
 namespace {
-// The ray starts this far above the feet so it never begins inside the ground.
-constexpr float kProbeLift = 0.3f;
+// The ground probe is a ball this much narrower than the body's round bottom, so it starts clear of
+// whatever the body touches and finds only what lies below.
+constexpr float kFootInset = 0.1f;
+// The probe's ball of a body without a round bottom (or with a tiny one).
+constexpr float kThinnestFoot = 0.05f;
+// Ground tilted more than about 45° (the side of an enemy, the far lip of a car roof) is no footing.
+constexpr float kLeastFooting = 0.7f;
+// How fast a hero resting on such a slope slides off it (m/s).
+constexpr float kSlideSpeed = 3.0f;
 // Reach is measured flat, but an enemy on a roof above or a street below is out of it.
 constexpr float kReachHeight = 3.0f;
 
@@ -54,8 +62,17 @@ void HeroController::on_first_frame() {
   // A kinematic body is moved by whoever animates it; the locomotion needs a simulated one.
   body_ = object().get<iron::RigidBody>();
   if (body_ && body_->kinematic) body_ = nullptr;
+  // The locomotion sets the body's speed itself; friction only pinned a hero pressing against a
+  // car, an enemy or a wall in mid-air, where it hung instead of falling.
+  if (body_) body_->friction = 0.0f;
   for (auto& c : object().components())
     if (auto* col = dynamic_cast<iron::Collider*>(c.get()); col && !col->trigger) shape_ = col;
+  foot_ = kThinnestFoot;
+  if (shape_) {
+    const iron::ScaledShape s = shape_->scaled_shape(object().lossy_scale());
+    const float round = s.kind == iron::ShapeKind::kBox ? std::min(s.size.x, s.size.z) : s.size.x;
+    foot_ = std::max(round - kFootInset, kThinnestFoot);
+  }
 }
 
 void HeroController::on_physics_step() {
@@ -69,13 +86,20 @@ void HeroController::on_frame() { check_death(); }
 
 void HeroController::probe_ground() {
   const iron::Vec3 feet = object().position();
-  const auto hit =
-      runtime().physics().raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_);
+  // A ball in the body's round bottom, dropped to just below the feet: it finds footing off the
+  // centre line too (a roof's or a car's edge), which a ray under the centre missed, leaving the
+  // hero resting there neither standing nor falling.
+  const float lift = foot_ + kFootInset;
+  const auto hit = runtime().physics().sphere_cast(feet + iron::kUp * lift, foot_, -iron::kUp,
+                                                   kFootInset + ground_probe, shape_);
+  const bool footing = hit && hit->normal.y >= kLeastFooting;
+  slide_ = hit && !footing ? flat(hit->normal) : iron::Vec3(0.0f);
+  if (glm::length(slide_) > 1e-4f) slide_ = glm::normalize(slide_) * kSlideSpeed;
   // Rising from a jump or lift-off: still near the ground, but not standing on it. A hero in flight
   // hovering low isn't standing either: counted as grounded it lost its flight controls, and a
   // flying hero can't jump, so it was stuck.
   const bool was_grounded = grounded_;
-  grounded_ = hit.has_value() && body_->velocity().y <= 0.5f && !flying_;
+  grounded_ = footing && body_->velocity().y <= 0.5f && !flying_;
   const double now = runtime().clock().game_time();
   if (!grounded_ && was_grounded) left_ground_at_ = now;
   // A step off a kerb makes no thud; a fall or a jump does.
@@ -105,6 +129,8 @@ void HeroController::move() {
     const float up = (fly_up_control && fly_up_control->held() ? 1.0f : 0.0f) -
                      (fly_down_control && fly_down_control->held() ? 1.0f : 0.0f);
     v.y = up * climb_speed;
+  } else {
+    v += slide_;
   }
   body_->set_gravity(!flying_);
   body_->set_velocity(v);

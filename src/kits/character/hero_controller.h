@@ -1,6 +1,7 @@
 // Character kit: the player's robot. Health and death; walking and sprinting by the movement stick
 // relative to the view, jumping, flight (gravity off, up and down on held buttons), grounded
-// detection by a ray, and a melee strike that turns to the nearest living enemy within reach.
+// detection by a ball dropped under the feet, and a melee strike that turns to the nearest living
+// enemy within reach.
 #pragma once
 
 #include "platform/component.h"
@@ -109,7 +110,9 @@ class HeroController : public iron::Component {
 
   iron::Signal<iron::SceneObject&> died_;
   iron::RigidBody* body_ = nullptr;  // dynamic, on this object; without one there is no locomotion
-  iron::Collider* shape_ = nullptr;  // the solid collider the ground ray ignores
+  iron::Collider* shape_ = nullptr;  // the solid collider the ground probe ignores
+  float foot_ = 0.0f;                // radius of the ground probe's ball
+  iron::Vec3 slide_{0.0f};           // sideways speed off a slope too steep to stand on
   const char* pose_ = "";            // the last locomotion state played
   double next_strike_ = 0.0;         // game time of the next allowed strike
   double next_step_ = 0.0;           // game time of the next footstep; 0 while standing

@@ -48,6 +48,8 @@ class NavAgent : public Component {
   bool stopped_ = false;
   std::optional<Vec3> destination_;
   Vec3 placed_{0.0f};           // the position the crowd last wrote
+  Vec3 plan_from_{0.0f};        // where the crowd's latest plan moves it from
+  Quat plan_turn_from_{1.0f, 0.0f, 0.0f, 0.0f};  // and the way it faced then
   Vec3 velocity_{0.0f};
 };
 

@@ -1,29 +1,20 @@
-// The walkable surface of the scene and the crowd of agents moving on it. The mesh is built from
-// the scene's static colliders when a scene loads (or when the first agent needs it), and kept for
-// the next load of the same geometry; agents are stepped once per physics step.
+// The walkable surface of the scene and the crowd of agents moving on it. The mesh is the one
+// stored with the scene, or built from the scene's static colliders when a scene loads (or when
+// the first agent needs it), and kept for the next load of the same geometry; agents are stepped
+// once per physics step.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/math.h"
+#include "platform/nav/nav_bake.h"
 
 namespace iron {
 
 class NavAgent;
 class Scene;
-
-struct NavBuildSettings {
-  float cell_size = 0.4f;       ///< metres, horizontal voxel size
-  float cell_height = 0.2f;     ///< metres
-  float agent_radius = 0.6f;    ///< metres kept clear of walls
-  float agent_height = 2.0f;    ///< metres of headroom
-  float max_climb = 0.5f;       ///< metres of step an agent walks up
-  float max_slope = 45.0f;      ///< degrees
-  float half_extent = 160.0f;   ///< metres around the origin; geometry beyond is left out
-  bool operator==(const NavBuildSettings&) const = default;
-};
 
 class NavWorld {
  public:
@@ -38,10 +29,11 @@ class NavWorld {
   /// Forgets the mesh; the next agent that needs it builds it again.
   void invalidate();
   /// Makes the mesh for a scene just loaded, from its static colliders as they are now, if it has
-  /// agents. Without background builds that happens at once; with them a worker makes it while
+  /// agents: the mesh stored at `stored` when it was made from the same geometry, else a new one.
+  /// Without background builds a new one is made at once; with them a worker makes it while
   /// frames go on, and the agents hold still until it is there (real-time play, where nothing
   /// waits for a frame to be reproduced).
-  void prepare(Scene& scene);
+  void prepare(Scene& scene, const std::filesystem::path& stored = {});
   void set_background_builds(bool on);
   bool built() const;
   /// Polygons of the mesh (0 when nothing walkable was found).

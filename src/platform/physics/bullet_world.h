@@ -94,9 +94,10 @@ struct BodySlot {
     float mass;
     bool kinematic;
     bool freeze_rotation;
+    float friction;
     bool operator==(const Build&) const = default;
   };
-  static Build build_of(const RigidBody& rb) { return {rb.mass, rb.kinematic, rb.freeze_rotation}; }
+  static Build build_of(const RigidBody& rb) { return {rb.mass, rb.kinematic, rb.freeze_rotation, rb.friction}; }
 
   PhysicsWorld::Impl* world;
   RigidBody* owner;

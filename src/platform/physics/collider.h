@@ -85,6 +85,7 @@ class RigidBody : public Component {
   bool gravity = true;        ///< falls under gravity (-9.81 m/s² on y)
   bool kinematic = false;     ///< moved only by its object's transform; pushes dynamic bodies
   bool freeze_rotation = false;  ///< keeps upright (characters)
+  float friction = 0.5f;      ///< of its surfaces against others (0 slides freely; combined by product)
   static void declare(Fields<RigidBody>& f);
 
   /// m/s. Kept between steps, so it may be set before the body joins the simulation; for a

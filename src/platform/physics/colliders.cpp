@@ -30,7 +30,7 @@ void CapsuleCollider::declare(Fields<CapsuleCollider>& f) {
   IRON_FIELDS(f, radius, height);
 }
 void RigidBody::declare(Fields<RigidBody>& f) {
-  IRON_FIELDS(f, mass, gravity, kinematic)
+  IRON_FIELDS(f, mass, gravity, kinematic, friction)
       .field("freezeRotation", &RigidBody::freeze_rotation);
 }
 IRON_COMPONENT(BoxCollider);

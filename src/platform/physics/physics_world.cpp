@@ -5,23 +5,50 @@
 namespace iron {
 
 namespace {
+/// The collider a hit met, or nullptr when it is `ignore`'s or belongs to no collider of ours.
+Collider* solid_part(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part,
+                     const Collider* ignore) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  // For a compound, Bullet passes the index of the part that was hit.
+  if (shape->isCompound() && part)
+    shape = static_cast<const btCompoundShape*>(shape)->getChildShape(part->m_triangleIndex);
+  const auto* s = static_cast<const ColliderSlot*>(shape->getUserPointer());
+  return s && s->collider != ignore ? s->collider : nullptr;
+}
+
+bool solid(const btBroadphaseProxy* proxy) {
+  return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+}
+
 /// The nearest hit on a solid collider other than `ignore`.
 struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
   SolidRay(const btVector3& from, const btVector3& to, const Collider* skip)
       : ClosestRayResultCallback(from, to), ignore(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse() &&
-           ClosestRayResultCallback::needsCollision(proxy);
+    return solid(proxy) && ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const btCollisionShape* shape = r.m_collisionObject->getCollisionShape();
-    // For a compound, Bullet passes the index of the part that was hit.
-    if (shape->isCompound() && r.m_localShapeInfo)
-      shape = static_cast<const btCompoundShape*>(shape)->getChildShape(r.m_localShapeInfo->m_triangleIndex);
-    const auto* s = static_cast<const ColliderSlot*>(shape->getUserPointer());
-    if (!s || s->collider == ignore) return m_closestHitFraction;
-    hit = s->collider;
+    Collider* c = solid_part(r.m_collisionObject, r.m_localShapeInfo, ignore);
+    if (!c) return m_closestHitFraction;
+    hit = c;
     return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const Collider* ignore;
+  Collider* hit = nullptr;
+};
+
+/// The first solid collider other than `ignore` that a moving sphere meets.
+struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
+  SolidSweep(const btVector3& from, const btVector3& to, const Collider* skip)
+      : ClosestConvexResultCallback(from, to), ignore(skip) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return solid(proxy) && ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    Collider* c = solid_part(r.m_hitCollisionObject, r.m_localShapeInfo, ignore);
+    if (!c) return m_closestHitFraction;
+    hit = c;
+    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
   }
   const Collider* ignore;
   Collider* hit = nullptr;
@@ -77,6 +104,21 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 direction, float max
   if (!ray.hit) return std::nullopt;
   return RayHit{ray.hit, from_bt(ray.m_hitPointWorld), glm::normalize(from_bt(ray.m_hitNormalWorld)),
                 ray.m_closestHitFraction * max_distance};
+}
+
+std::optional<RayHit> PhysicsWorld::sphere_cast(Vec3 from, float radius, Vec3 direction, float max_distance,
+                                                const Collider* ignore) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !(max_distance > 0) || !(radius > 0)) return std::nullopt;
+  impl_->sync();
+  const Vec3 to = from + direction / length * max_distance;
+  const btSphereShape sphere(radius);
+  SolidSweep sweep(to_bt(from), to_bt(to), ignore);
+  impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), to_bt(from)),
+                               btTransform(btQuaternion::getIdentity(), to_bt(to)), sweep);
+  if (!sweep.hit) return std::nullopt;
+  return RayHit{sweep.hit, from_bt(sweep.m_hitPointWorld), glm::normalize(from_bt(sweep.m_hitNormalWorld)),
+                sweep.m_closestHitFraction * max_distance};
 }
 
 }  // namespace iron

@@ -35,6 +35,11 @@ class PhysicsWorld {
   /// Colliders enabled or moved since the last step are brought in first. `direction` needs no
   /// unit length; a zero direction or a non-positive distance hits nothing.
   std::optional<RayHit> raycast(Vec3 from, Vec3 direction, float max_distance, const Collider* ignore = nullptr);
+  /// The same for a sphere of `radius` swept from `from`: the first collider it would touch, the
+  /// point of touch, the surface's normal there and how far the sphere got. Finds what a round
+  /// body rests on off its centre line, where a ray would pass by.
+  std::optional<RayHit> sphere_cast(Vec3 from, float radius, Vec3 direction, float max_distance,
+                                    const Collider* ignore = nullptr);
 
   /// Brings in at once what joined, moved or switched since the last step. After a scene load this
   /// puts the new scene's colliders in, so that the first step of play costs no more than another.

@@ -168,6 +168,7 @@ void PhysicsWorld::Impl::rebuild(BodySlot& b) {
   if (rb.kinematic)
     b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (rb.freeze_rotation) b.body->setAngularFactor(0.0f);
+  b.body->setFriction(rb.friction);
   // Sleeping bodies would miss velocity, gravity and ground changes made by the game.
   b.body->setActivationState(DISABLE_DEACTIVATION);
   if (rb.kinematic)
