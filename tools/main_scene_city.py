@@ -56,7 +56,7 @@ def box(name, pos, size, tag=None, active=True, extra=(), children=()):
 
 def notice(text):
     """The sound and HUD line that tell the player a pickup or zone was taken."""
-    return {"type": "PickupNotice", "text": text, "line": "Canvas/Notice", "sound": "pickup_sound"}
+    return {"type": "PickupNotice", "text": text, "line": "Canvas/profile/Notice", "sound": "pickup_sound"}
 
 
 def zone(name, pos, kind, radius=2.0, said=None, marker="zone", **fields):

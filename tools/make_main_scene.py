@@ -121,19 +121,21 @@ def hud():
         group("Scorer", [text("Score", "0")]),
         group("timer", [text("Timer", "00:00")]),
         button("setting_btn", "Open", target="Canvas/settings_panel"),
+        # The hero's standing: health, the objective line and the pickup notice, hidden as one by
+        # the pause and the result screens.
         group("profile", [
             {"name": "health_Bar_B", "components": [{"type": "Image", "picture": "bar_back"}]},
             {"name": "health_Bar", "components": [{"type": "Image", "picture": "bar_fill"}]},
+            {"name": "Objective", "components": [
+                {"type": "Text", "text": ""}, {"type": "ObjectiveLine"},
+                {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 154, "width": 360, "height": 40,
+                 "opacity": 0.6, "colour": [0.1, 0.12, 0.16], "fontSize": 24}]},
+            {"name": "Notice", "components": [
+                {"type": "Text", "text": ""}, {"type": "HudNotice", "seconds": 2.5},
+                {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36,
+                 "opacity": 0, "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         ]),
         minimap(),
-        {"name": "Objective", "components": [
-            {"type": "Text", "text": ""}, {"type": "ObjectiveLine"},
-            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 154, "width": 360, "height": 40, "opacity": 0.6,
-             "colour": [0.1, 0.12, 0.16], "fontSize": 24}]},
-        {"name": "Notice", "components": [
-            {"type": "Text", "text": ""}, {"type": "HudNotice", "seconds": 2.5},
-            {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36, "opacity": 0,
-             "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         button("pause", "pause", active=False),
         # Every control of the robot form, hidden as one while the hero drives its car form; the
         # controls of play inside it are hidden as one under the briefing, the story and the results.

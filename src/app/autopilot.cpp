@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "kits/character/hero_controller.h"
 #include "mission/level_setting.h"
@@ -22,12 +21,22 @@ namespace app {
 namespace {
 
 constexpr float kMeleeReach = 2.6f;     // metres: closer than the hero's reach, so a strike lands
-constexpr float kDriveBeyond = 50.0f;   // metres: a goal this far away is worth the car
+constexpr float kDriveBeyond = 40.0f;   // metres: a goal this far away is worth the car
 constexpr float kCarArrive = 22.0f;     // metres from the goal at which the car is left
+constexpr float kFacingWay = 0.95f;     // cosine: the hero faces its way closely enough to take the car
+constexpr float kCarTopSpeed = 18.0f;   // m/s on a straight street
+constexpr float kCarTurnSpeed = 6.0f;   // m/s through a crossing or a sharp turn
+constexpr float kCarSlowBefore = 16.0f; // metres before a crossing to turn at it the car slows
+// Speeds are taken over this many frames: physics steps don't fall evenly into frames.
+constexpr std::size_t kTrackFrames = 4;
 constexpr float kTankRange = 28.0f;     // metres within which the tank stops and fires
 constexpr float kLowHealth = 55.0f;     // below this a seen health pickup comes first
 constexpr float kClearance = 1.6f;      // metres kept from a building's wall
 constexpr float kRoofAbove = 3.0f;      // a goal this much higher than the hero is on a roof
+constexpr float kRoofDetour = 150.0f;   // metres a rooftop enemy counts as further: the street first
+constexpr float kStandAbove = 2.0f;     // standing this much higher than an enemy, it is out of reach
+constexpr float kPressRadius = 6.0f;    // enemies this close press on a wedged hero
+constexpr float kFreeStep = 6.0f;       // metres a wedged hero flies clear before coming down
 constexpr double kGrabSeconds = 2.5;    // from the grab press to the throw, the hero stands still
 constexpr double kStrikeEvery = 0.4;    // seconds between presses of Attack
 
@@ -76,9 +85,19 @@ bool crosses(const Rect& r, iron::Vec3 a, iron::Vec3 b) {
 
 }  // namespace
 
+// The buildings and streets: drawn every frame, never moved, so taken in once.
+struct Autopilot::City {
+  std::vector<Rect> blocks;
+  std::vector<float> streets;  // centre lines, the same on both axes
+};
+
 struct Autopilot::Seen {
   double now = 0;
+  float step = 0;  // seconds since the last look
   Mode mode = Mode::kFoot;
+  // In flight, not falling: the hero holds its flying pose. The flight buttons can't tell, they
+  // stay up after flight is left in mid-air.
+  bool flying = false;
   const iron::SceneObject* body = nullptr;  // the robot or the car form
   iron::Vec3 at{0.0f};
   iron::Vec3 view_forward = iron::kForward;
@@ -86,15 +105,43 @@ struct Autopilot::Seen {
   int kills = 0, target = 0;
   bool key_wanted = false;  // the objective line still asks for the key
   std::vector<const iron::SceneObject*> enemies;
+  std::vector<iron::Vec3> wrecks;  // enemies in their death pose, still in the way
   std::vector<iron::Vec3> repairs, canisters, keys;
-  std::vector<Rect> blocks;
-  std::vector<float> streets;  // centre lines, the same on both axes
+  const City* city = nullptr;
 };
 
 Autopilot::Autopilot(iron::Runtime& runtime, iron::UiInput& fingers, iron::UiScreen screen)
     : runtime_(runtime), fingers_(fingers), screen_(screen) {}
 
-iron::SceneObject* Autopilot::control(const std::string& name) const { return runtime_.scene().find(name); }
+Autopilot::~Autopilot() = default;
+
+iron::SceneObject* Autopilot::control(const std::string& name) const {
+  // Each control is looked up once; one that is hidden now is there all the same.
+  iron::ObjRef& known = controls_[name];
+  if (!known)
+    if (iron::SceneObject* o = runtime_.scene().find_any(name)) known = o->ref();
+  iron::SceneObject* o = known.get();
+  return o && o->active_in_hierarchy() ? o : nullptr;
+}
+
+const Autopilot::City& Autopilot::city() const {
+  if (city_) return *city_;
+  city_ = std::make_unique<City>();
+  for (auto& owned : runtime_.scene().objects()) {
+    const iron::SceneObject& o = *owned;
+    if (!o.active_in_hierarchy()) continue;
+    if (starts_with(o.name(), "Building")) {
+      if (auto* shape = o.get<iron::Shape>()) {
+        const iron::Vec3 p = o.position(), h = shape->size * 0.5f;
+        city_->blocks.push_back({p.x - h.x - kClearance, p.z - h.z - kClearance, p.x + h.x + kClearance,
+                                 p.z + h.z + kClearance, p.y + h.y});
+      }
+    } else if (starts_with(o.name(), "Road_z")) {
+      city_->streets.push_back(o.position().x);
+    }
+  }
+  return *city_;
+}
 
 bool Autopilot::shown(const std::string& name) const {
   iron::SceneObject* o = control(name);
@@ -180,40 +227,40 @@ Autopilot::Seen Autopilot::look() const {
     } else if (o.tag() == "Enemy" && drawn(o)) {
       // A wrecked enemy shows its death pose until it is taken away.
       auto* anim = o.get<iron::Animator>();
-      if (!anim || anim->current() != "death") s.enemies.push_back(&o);
+      if (!anim || anim->current() != "death")
+        s.enemies.push_back(&o);
+      else
+        s.wrecks.push_back(o.position());
     } else if (starts_with(name, "HealthPickup") && drawn(o)) {
       s.repairs.push_back(o.position());
     } else if (starts_with(name, "Bottle") && drawn(o)) {
       s.canisters.push_back(o.position());
     } else if (starts_with(name, "Key") && drawn(o)) {
       s.keys.push_back(o.position());
-    } else if (starts_with(name, "Building")) {
-      if (auto* shape = o.get<iron::Shape>()) {
-        const iron::Vec3 p = o.position(), h = shape->size * 0.5f;
-        s.blocks.push_back({p.x - h.x - kClearance, p.z - h.z - kClearance, p.x + h.x + kClearance,
-                            p.z + h.z + kClearance, p.y + h.y});
-      }
-    } else if (starts_with(name, "Road_z")) {
-      s.streets.push_back(o.position().x);
     }
   }
+  s.city = &city();
   if (s.body) s.at = s.body->position();
-  if (const iron::SceneObject* camera = scene.find(s.mode == Mode::kCar ? "Vehicle_camera" : "HeroCamera"))
+  if (const iron::SceneObject* camera = control(s.mode == Mode::kCar ? "Vehicle_camera" : "HeroCamera"))
     s.view_forward = camera->forward();
-  if (const iron::SceneObject* bar = scene.find("health_Bar"))
+  if (const iron::SceneObject* bar = control("health_Bar"))
     if (auto* image = bar->get<iron::Image>()) s.health = image->fill() * 100;
-  if (const iron::SceneObject* line = scene.find("Objective"))
+  if (const iron::SceneObject* line = control("Objective"))
     if (auto* text = line->get<iron::Text>()) {
       std::sscanf(text->text.c_str(), "Enemies %d / %d", &s.kills, &s.target);
       s.key_wanted = text->text.find("Find the key") != std::string::npos;
     }
-  if (s.mode == Mode::kFoot && s.body && !shown("Attack") && !shown("Jump")) s.mode = Mode::kAir;
+  if (s.mode == Mode::kFoot && s.body && !shown("Attack") && !shown("Jump")) {
+    s.mode = Mode::kAir;
+    const auto* pose = s.body->get_in_children<iron::Animator>(true);
+    s.flying = pose && pose->current() == "fly";
+  }
   return s;
 }
 
 iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target) const {
   const auto clear = [&](iron::Vec3 a, iron::Vec3 b) {
-    for (const Rect& r : seen.blocks) {
+    for (const Rect& r : seen.city->blocks) {
       // Already closer to a wall than the margin: only the wall itself is in the way.
       const bool inside = a.x > r.x0 && a.x < r.x1 && a.z > r.z0 && a.z < r.z1;
       const Rect wall{r.x0 + kClearance, r.z0 + kClearance, r.x1 - kClearance, r.z1 - kClearance, r.top};
@@ -221,12 +268,13 @@ iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target
     }
     return true;
   };
-  // Above the roofs (or up on one) nothing stands in the way.
-  if (from.y > 1.0f || clear(from, target)) return target;
+  // Above the roofs (or up on one) nothing stands in the way; the car, high on its wheels, is
+  // always in the street.
+  if ((seen.mode != Mode::kCar && from.y > 1.0f) || clear(from, target)) return target;
   // Otherwise along the streets: through the one or two crossings that make the shortest way.
   std::vector<iron::Vec3> crossings;
-  for (float x : seen.streets)
-    for (float z : seen.streets) crossings.push_back({x, 0, z});
+  for (float x : seen.city->streets)
+    for (float z : seen.city->streets) crossings.push_back({x, 0, z});
   float best = 1e9f;
   iron::Vec3 next = target;
   for (const iron::Vec3& a : crossings) {
@@ -248,8 +296,13 @@ iron::Vec3 Autopilot::route(const Seen& seen, iron::Vec3 from, iron::Vec3 target
 }
 
 void Autopilot::walk_to(const Seen& seen, iron::Vec3 target, bool sprint) {
-  // Pushing on without getting anywhere: something low is in the way, hop over it.
-  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && seen.now - last_hop_ > 1.5) {
+  // Pushing on without getting anywhere: something low is in the way, hop over it. Not an enemy,
+  // living or wrecked: the hop lands on its head, out of reach.
+  bool enemy_in_way = std::any_of(seen.enemies.begin(), seen.enemies.end(), [&](const iron::SceneObject* e) {
+    return flat_distance(e->position(), seen.at) < kPressRadius;
+  });
+  for (const iron::Vec3& w : seen.wrecks) enemy_in_way |= flat_distance(w, seen.at) < kPressRadius;
+  if (seen.mode == Mode::kFoot && speed_ < 0.3f && !sticks_.empty() && !enemy_in_way && seen.now - last_hop_ > 1.5) {
     last_hop_ = seen.now;
     tap("Jump");
   }
@@ -282,7 +335,7 @@ void Autopilot::fly_to(const Seen& seen, iron::Vec3 target) {
     stick("joy1", 0, 0);
     return;
   }
-  if (!shown("FlyUp")) {
+  if (!seen.flying) {
     // Off the ground the flight button comes up: take off near the top of the jump. Over the
     // goal with flight off, the hero falls the last metre onto it.
     if (!(over && seen.at.y > target.y - 0.3f) && climb_ < 2.0f) tap("Fly");
@@ -302,16 +355,20 @@ void Autopilot::fly_to(const Seen& seen, iron::Vec3 target) {
   walk_to(seen, target, false);
 }
 
+float Autopilot::forward_speed(const Seen& seen) const { return glm::dot(velocity_, seen.body->forward()); }
+
 void Autopilot::drive_to(const Seen& seen, iron::Vec3 target) {
   const iron::Vec3 next = route(seen, seen.at, target);
-  const iron::Vec3 forward = seen.body->forward();
   const iron::Vec3 to{next.x - seen.at.x, 0, next.z - seen.at.z};
-  const float error = wrap(heading_of(to) - heading_of(forward));
+  const float error = wrap(heading_of(to) - heading_of(seen.body->forward()));
   // Slow for the crossings and the sharp turns, full gas on the straight.
-  const bool turning = std::abs(error) > 0.6f || (next != target && glm::length(to) < 14.0f);
-  stick("Steer", std::clamp(error / 0.6f, -1.0f, 1.0f), 0.0f);
-  hold("Gas", !turning || speed_ < 5.0f);
-  hold("Brake", turning && speed_ > 9.0f);
+  const bool turning = std::abs(error) > 0.5f || (next != target && glm::length(to) < kCarSlowBefore);
+  const float limit = turning ? kCarTurnSpeed : kCarTopSpeed;
+  const float along = forward_speed(seen);
+  stick("Steer", std::clamp(error / 0.5f, -1.0f, 1.0f), 0.0f);
+  hold("Gas", along < limit);
+  // Braking only while rolling forward: at a standstill the brake pedal reverses.
+  hold("Brake", along > limit + 2.0f);
 }
 
 void Autopilot::fight(const Seen& seen, const iron::SceneObject& enemy, float distance) {
@@ -327,6 +384,13 @@ void Autopilot::fight(const Seen& seen, const iron::SceneObject& enemy, float di
     walk_to(seen, enemy.position(), distance > 10.0f);
     return;
   }
+  if (seen.mode == Mode::kFoot && seen.at.y - enemy.position().y > kStandAbove) {
+    // Up on something (a car, a ledge) over the enemy, out of reach from there: step off beyond it.
+    iron::Vec3 on{enemy.position().x - seen.at.x, 0, enemy.position().z - seen.at.z};
+    on = glm::length(on) > 0.5f ? glm::normalize(on) : seen.body->forward();
+    walk_to(seen, enemy.position() + on * 3.0f, false);
+    return;
+  }
   stick("joy1", 0, 0);
   hold("Sprint", false);
   int close = 0;
@@ -340,20 +404,37 @@ void Autopilot::fight(const Seen& seen, const iron::SceneObject& enemy, float di
   }
 }
 
+void Autopilot::track(const Seen& seen) {
+  // A new body (the robot folded into the car or back) starts a new track.
+  if (seen.body != tracked_) track_.clear();
+  tracked_ = seen.body;
+  if (!track_.empty() && seen.now <= track_.back().first) return;
+  track_.emplace_back(seen.now, seen.at);
+  if (track_.size() > kTrackFrames) track_.pop_front();
+  const auto& [then, was] = track_.front();
+  velocity_ = track_.size() > 1 ? (seen.at - was) / float(seen.now - then) : iron::Vec3(0.0f);
+  speed_ = std::hypot(velocity_.x, velocity_.z);
+  climb_ = velocity_.y;
+}
+
+iron::Vec3 Autopilot::away_from_press(const Seen& seen) const {
+  iron::Vec3 from{0.0f};
+  for (const iron::SceneObject* e : seen.enemies)
+    if (flat_distance(e->position(), seen.at) < kPressRadius) from += seen.at - e->position();
+  from.y = 0;
+  if (glm::length(from) > 1e-3f) return glm::normalize(from);
+  // Nothing around to get away from: back the way the hero came.
+  iron::Vec3 back = -seen.body->forward();
+  back.y = 0;
+  return glm::length(back) > 1e-3f ? glm::normalize(back) : iron::kForward;
+}
+
 void Autopilot::before_frame() {
   if (result_ != Result::kPlaying) return;
-  const Seen seen = look();
-  if (seen.body && seen.now > last_seen_) {
-    speed_ = flat_distance(seen.at, last_at_) / float(seen.now - last_seen_);
-    climb_ = (seen.at.y - last_at_.y) / float(seen.now - last_seen_);
-  }
-  last_at_ = seen.at;
-  last_seen_ = seen.now;
+  Seen seen = look();
+  seen.step = last_decided_ ? float(seen.now - *last_decided_) : 0.0f;
+  track(seen);
   decide(seen);
-  if (std::getenv("AP_TRACE") && int(seen.now * 30) % 30 == 0)
-    std::fprintf(stderr, "t=%.1f at=%.1f,%.1f,%.1f mode=%d hp=%.0f k=%d/%d enemies=%zu speed=%.1f held=%zu sticks=%zu\n",
-                 seen.now, seen.at.x, seen.at.y, seen.at.z, int(seen.mode), seen.health, seen.kills, seen.target,
-                 seen.enemies.size(), speed_, held_.size(), sticks_.size());
   last_decided_ = seen.now;
 }
 
@@ -367,7 +448,7 @@ void Autopilot::decide(const Seen& seen) {
   const iron::SceneObject* enemy = nullptr;
   float enemy_distance = 1e9f;
   for (const iron::SceneObject* e : seen.enemies) {
-    const float d = flat_distance(e->position(), seen.at) + (e->position().y > seen.at.y + kRoofAbove ? 40.0f : 0.0f);
+    const float d = flat_distance(e->position(), seen.at) + (e->position().y > seen.at.y + kRoofAbove ? kRoofDetour : 0.0f);
     if (d < enemy_distance) {
       enemy_distance = d;
       enemy = e;
@@ -388,6 +469,9 @@ void Autopilot::decide(const Seen& seen) {
   if (!goal && key_first) goal = nearest(seen.keys);
 
   if (seen.mode == Mode::kCar) {
+    // The robot's controls are gone with the robot: no finger stays on them.
+    for (const char* name : {"Sprint", "FlyUp"}) hold(name, false);
+    for (const char* name : {"joy1", "joy2"}) stick(name, 0, 0);
     const bool tank = shown("tank_shooting");
     const iron::Vec3 to = goal ? *goal : enemy ? enemy->position() : seen.at;
     const float away = flat_distance(to, seen.at);
@@ -398,29 +482,30 @@ void Autopilot::decide(const Seen& seen) {
       aimed_count_ = seen.enemies.size();
       aiming_since_ = seen.now;
     }
+    const float along = forward_speed(seen);
     if (tank && !goal && level && away < kTankRange && seen.now - aiming_since_ < 8.0) {
       const iron::Vec3 d = enemy->position() - seen.at;
       const float error = wrap(heading_of(d) - heading_of(seen.body->forward()));
-      hold("Gas", false);
-      hold("Brake", speed_ > 1.0f);
+      hold("Brake", along > 1.0f);
       // A tank turns on the spot poorly: creep forward while turning towards the enemy.
-      hold("Gas", std::abs(error) > 0.15f && speed_ < 2.0f);
+      hold("Gas", std::abs(error) > 0.15f && along < 2.0f);
       stick("Steer", std::clamp(error / 0.4f, -1.0f, 1.0f), 0.0f);
       if (std::abs(error) < 0.08f && seen.now >= next_tap_ && tap("tank_shooting")) next_tap_ = seen.now + 0.6;
       return;
     }
-    // A car that hasn't moved for a while is stuck against something: the rest is on foot.
-    stuck_for_ = speed_ < 1.0f ? stuck_for_ + float(seen.now - last_decided_) : 0.0f;
-    const bool stuck = stuck_for_ > 2.0f;
+    // A car that hasn't gone forward for a while is stuck against something, or shoved back by
+    // the traffic: the rest is on foot.
+    stuck_for_ = along < 1.0f ? stuck_for_ + seen.step : 0.0f;
+    const bool stuck = stuck_for_ > 1.5f;
     if (stuck) walk_until_ = seen.now + 10.0;
     if (!stuck && (away > kCarArrive || (tank && !goal && level && seen.now - aiming_since_ < 8.0))) {
       drive_to(seen, to);
       return;
     }
     hold("Gas", false);
-    hold("Brake", speed_ > 1.5f);
+    hold("Brake", along > 1.5f);
     stick("Steer", 0, 0);
-    if (speed_ <= 1.5f && tap("transfor_Hero")) stuck_for_ = 0;
+    if ((stuck || speed_ <= 1.5f) && tap("transfor_Hero")) stuck_for_ = 0;
     return;
   }
   hold("Gas", false);
@@ -434,33 +519,38 @@ void Autopilot::decide(const Seen& seen) {
   }
   const iron::Vec3 to = goal ? *goal : enemy->position();
   const float away = flat_distance(to, seen.at);
-  if (to.y > seen.at.y + kRoofAbove || (seen.mode == Mode::kAir && to.y > seen.at.y - 1.0f && shown("FlyUp"))) {
-    fly_to(seen, to);
-    return;
-  }
-  // Neither standing nor falling nor flying: wedged, a street car pressed against the hero. A
-  // player takes off to get free; the drop back down follows.
-  const bool wedged = seen.mode == Mode::kAir && !shown("FlyUp") && std::abs(climb_) < 0.2f && speed_ < 0.2f;
-  wedged_for_ = wedged ? wedged_for_ + float(seen.now - last_decided_) : 0.0f;
+  // Neither standing nor falling nor flying: wedged, on a street car or in a press of enemies. A
+  // player takes off to get free and comes down a few metres away, out of the press.
+  const bool wedged = seen.mode == Mode::kAir && !seen.flying && std::abs(climb_) < 0.6f && speed_ < 0.5f;
+  wedged_for_ = wedged ? wedged_for_ + seen.step : 0.0f;
   if (wedged_for_ > 0.8f && tap("Fly")) {
     wedged_for_ = 0;
     rise_until_ = seen.now + 1.5;
     free_from_ = seen.at;
+    free_to_ = seen.at + away_from_press(seen) * kFreeStep;
   }
   if (seen.now < rise_until_) {
-    // Up a little and a few metres on, clear of whatever held the hero, before coming down.
     hold("FlyUp", seen.at.y < free_from_.y + 2.0f);
-    const iron::Vec3 on = to + (seen.at - free_from_);
-    walk_to(seen, flat_distance(seen.at, free_from_) < 4.0f ? iron::Vec3{on.x, 0, on.z} : seen.at, false);
+    walk_to(seen, {free_to_.x, 0, free_to_.z}, false);
+    return;
+  }
+  if (to.y > seen.at.y + kRoofAbove || (seen.flying && to.y > seen.at.y - 1.0f)) {
+    fly_to(seen, to);
     return;
   }
   hold("FlyUp", false);
-  if (seen.mode == Mode::kAir && shown("FlyUp") && to.y < seen.at.y - 1.0f) tap("Fly");  // drop to the street
+  if (seen.flying && to.y < seen.at.y - 1.0f) tap("Fly");  // drop to the street
   if (away > kDriveBeyond && to.y < 1.0f && seen.at.y < 1.0f && seen.mode == Mode::kFoot && seen.now >= walk_until_ &&
-      tap("transfor_car")) {
-    stick("joy1", 0, 0);
-    busy_until_ = seen.now + 1.0;
-    return;
+      shown("transfor_car")) {
+    // The car appears facing as the hero does: turn to the way first, a car turns poorly.
+    const iron::Vec3 next = route(seen, seen.at, to);
+    const iron::Vec3 way = glm::normalize(iron::Vec3{next.x - seen.at.x, 0, next.z - seen.at.z});
+    if (glm::dot(way, seen.body->forward()) > kFacingWay) {
+      stick("joy1", 0, 0);
+      tap("transfor_car");
+      busy_until_ = seen.now + 1.0;
+      return;
+    }
   }
   if (!goal && enemy) {
     fight(seen, *enemy, flat_distance(enemy->position(), seen.at));
@@ -473,14 +563,15 @@ Autopilot::Result Autopilot::after_frame() {
   if (result_ != Result::kPlaying) return result_;
   const iron::Scene& scene = runtime_.scene();
   mission_ = runtime_.store().get_int("CurrentLevel", 1);
-  float allowed = 0;
-  for (auto& o : scene.objects())
-    if (auto* level = o->get<game::level_setting>(); level && level->is_live()) allowed = level->mission_time;
-  time_used_ = allowed - game::level_setting::missiontime;
+  if (!level_)
+    for (auto& o : scene.objects())
+      if (auto* level = o->get<game::level_setting>(); level && level->is_live()) level_ = level->ref<game::level_setting>();
+  time_used_ = (level_ ? level_->mission_time : 0.0f) - game::level_setting::missiontime;
   // The hero in play, also while it is away in its car form.
-  if (auto* controller = scene.find_component<game::vGameController>(); controller && controller->currentController)
-    health_ = controller->currentController->health;
-  const iron::SceneObject* failed = scene.find("canvas_failed");
+  if (!controller_)
+    if (auto* controller = scene.find_component<game::vGameController>()) controller_ = controller->ref<game::vGameController>();
+  if (controller_ && controller_->currentController) health_ = controller_->currentController->health;
+  const iron::SceneObject* failed = control("canvas_failed");
   if (game::vGameController::Mission)
     result_ = Result::kWon;
   else if ((failed && failed->active_in_hierarchy()) || game::level_setting::missiontime <= 0)

@@ -4,6 +4,9 @@
 // same touch path as a finger. Deterministic: the same scene, seed and frame rate play the same game.
 #pragma once
 
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,10 @@ namespace iron {
 class Runtime;
 class SceneObject;
 }
+namespace game {
+class level_setting;
+class vGameController;
+}
 
 namespace app {
 
@@ -26,6 +33,7 @@ class Autopilot {
 
   /// Plays with `fingers` on `screen`: the window's input and screen, or the headless console's.
   Autopilot(iron::Runtime& runtime, iron::UiInput& fingers, iron::UiScreen screen);
+  ~Autopilot();
 
   /// Looks at the screen and moves the fingers for the coming frame; call before each frame.
   void before_frame();
@@ -39,15 +47,23 @@ class Autopilot {
   void release();
 
  private:
+  struct City;  // the buildings and streets
   struct Seen;  // what is on screen this frame
   enum class Mode { kFoot, kAir, kCar };
 
   Seen look() const;
+  const City& city() const;
   void decide(const Seen& seen);
   void walk_to(const Seen& seen, iron::Vec3 target, bool sprint);
   void fly_to(const Seen& seen, iron::Vec3 target);
   void drive_to(const Seen& seen, iron::Vec3 target);
+  /// The car's speed along its heading, negative when it rolls backwards.
+  float forward_speed(const Seen& seen) const;
+  /// Follows the body's motion over the last few frames.
+  void track(const Seen& seen);
   void fight(const Seen& seen, const iron::SceneObject& enemy, float distance);
+  /// On the ground, the way out of the enemies pressing round the hero.
+  iron::Vec3 away_from_press(const Seen& seen) const;
   /// The next point to head for on the way to `target`, around the buildings in between.
   iron::Vec3 route(const Seen& seen, iron::Vec3 from, iron::Vec3 target) const;
 
@@ -61,6 +77,10 @@ class Autopilot {
   iron::Runtime& runtime_;
   iron::UiInput& fingers_;
   iron::UiScreen screen_;
+  mutable std::map<std::string, iron::ObjRef> controls_;  // on-screen controls and HUD, by name
+  mutable std::unique_ptr<City> city_;
+  iron::Ref<game::level_setting> level_;  // the mission in play
+  iron::Ref<game::vGameController> controller_;
   std::vector<std::string> held_;       // controls a finger holds now
   std::vector<std::string> sticks_;     // sticks a finger is on
   Result result_ = Result::kPlaying;
@@ -69,20 +89,22 @@ class Autopilot {
   int mission_ = 0;
   double busy_until_ = 0.0;  // game time until which a grab or a power plays out untouched
   double next_tap_ = 0.0;    // game time of the next allowed strike press
-  // The hero's (or car's) speed over the ground and upwards, from where it was seen last.
-  float speed_ = 0.0f;
+  // Where the hero (or car) was seen in the last few frames, and its motion from them.
+  std::deque<std::pair<double, iron::Vec3>> track_;
+  const iron::SceneObject* tracked_ = nullptr;  // the body the track follows
+  iron::Vec3 velocity_{0.0f};
+  float speed_ = 0.0f;  // m/s over the ground
   float climb_ = 0.0f;  // m/s upwards
-  double last_decided_ = 0.0;
-  float stuck_for_ = 0.0f;   // seconds the car has stood still
+  std::optional<double> last_decided_;
+  float stuck_for_ = 0.0f;   // seconds the car hasn't gone forward
   double walk_until_ = 0.0;  // game time before which the car is not taken again
   double last_hop_ = 0.0;    // game time of the last jump over something in the way
   float wedged_for_ = 0.0f;  // seconds the hero has been neither standing nor flying nor falling
   double rise_until_ = 0.0;  // game time until which the hero climbs free
   iron::Vec3 free_from_{0.0f};  // where it was held
+  iron::Vec3 free_to_{0.0f};    // where it comes down
   std::size_t aimed_count_ = 0;  // enemies seen when the tank last brought one down
   double aiming_since_ = 0.0;
-  iron::Vec3 last_at_{0.0f};
-  double last_seen_ = 0.0;
 };
 
 }  // namespace app

@@ -120,6 +120,27 @@ bool within_drawn(const iron::SceneObject& o, const std::set<const iron::SceneOb
   return false;
 }
 
+/// Each control drawn on `screen` against every other control and every drawn part of the HUD,
+/// the parts taken whole (the map, not its dots and streets).
+void expect_no_control_overlaps(const iron::Scene& scene, const iron::UiScreen& screen) {
+  std::set<const iron::SceneObject*> drawn;
+  for (const auto& o : scene.objects())
+    if (iron::ui_shows(*o) && iron::ui_sight(scene, screen, *o).drawn) drawn.insert(o.get());
+  std::vector<const iron::SceneObject*> controls, parts;
+  for (const auto& o : scene.objects()) {
+    if (!drawn.count(o.get())) continue;
+    if (iron::takes_pointer(*o)) controls.push_back(o.get());
+    if (!within_drawn(*o, drawn)) parts.push_back(o.get());
+  }
+  for (const iron::SceneObject* control : controls) {
+    const iron::UiBox a = iron::ui_box(*control, screen);
+    for (const iron::SceneObject* part : parts) {
+      if (related(*control, *part)) continue;
+      EXPECT_FALSE(overlap(a, iron::ui_box(*part, screen))) << control->name() << " overlaps " << part->name();
+    }
+  }
+}
+
 // A finger meant for one control must never land on another, nor hide the map or the objective
 // line, in any form the hero plays in, with every control that comes and goes in play shown.
 TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
@@ -135,7 +156,6 @@ TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
       {"in car form", 0, {"tap transfor_car", "run 2"}, "Gas"},
       {"in tank form", 8, {"tap transfor_car", "run 2"}, "tank_shooting"},
   };
-  const iron::UiScreen screen = iron::ui_screen(1280, 720);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     start(2);  // a key mission: its objective line is at its longest
@@ -151,21 +171,10 @@ TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
     ASSERT_TRUE(player->drawn("MinMap"));
     ASSERT_TRUE(player->drawn("Objective"));
 
-    // The controls, and the parts of the HUD as wholes (the map, not its dots and streets).
-    std::set<const iron::SceneObject*> drawn;
-    for (const auto& o : runtime->scene().objects())
-      if (iron::ui_sight(runtime->scene(), screen, *o).drawn) drawn.insert(o.get());
-    std::vector<const iron::SceneObject*> controls, parts;
-    for (const iron::SceneObject* o : drawn) {
-      if (iron::takes_pointer(*o)) controls.push_back(o);
-      if (!within_drawn(*o, drawn)) parts.push_back(o);
-    }
-    for (const iron::SceneObject* control : controls) {
-      const iron::UiBox a = iron::ui_box(*control, screen);
-      for (const iron::SceneObject* part : parts) {
-        if (related(*control, *part)) continue;
-        EXPECT_FALSE(overlap(a, iron::ui_box(*part, screen))) << control->name() << " overlaps " << part->name();
-      }
+    // The reference screen, a squarer tablet and a long phone.
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2400, 1080}}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      expect_no_control_overlaps(runtime->scene(), iron::ui_screen(width, height));
     }
   }
 }
@@ -240,6 +249,9 @@ TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
       EXPECT_TRUE(player->drawn(path)) << path;
       EXPECT_NE(player->command("show " + path).find(std::string("text=\"") + words + "\""), std::string::npos);
     }
+    // Not even dimmed under the screen's veil: the attempt is over.
+    for (const char* name : {"timer", "Objective", "MinMap"})
+      EXPECT_FALSE(iron::ui_shows(*runtime->scene().find_any(name))) << name << " still shows";
   }
 }
 

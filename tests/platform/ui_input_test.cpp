@@ -179,6 +179,17 @@ TEST_F(UiInputTest, AFingerDeflectsAJoystickFromItsCentreAndLiftingCentresIt) {
   EXPECT_EQ(stick.y(), 0.0f);
 }
 
+TEST_F(UiInputTest, AStickSwitchedOffUnderTheFingerCentresWhenTheFingerLifts) {
+  auto& stick = game.get<iron::Joystick>("joy1");
+  input.pointer_down(game.scene(), "finger1", screen, 100, 620);
+  input.pointer_move("finger1", screen, 200, 620);
+  ASSERT_EQ(stick.x(), 1.0f);
+  game.object("joy1").set_active(false);
+  input.pointer_up("finger1", screen, 200, 620);
+  EXPECT_EQ(stick.x(), 0.0f);
+  EXPECT_EQ(stick.y(), 0.0f);
+}
+
 TEST_F(UiInputTest, ADragOnTheOpenSceneWorksTheDragStickFromWhereItBegan) {
   const iron::KeyBindings keys(std::vector<std::pair<std::string, std::string>>{{"key.drag", "joy1"}});
   const iron::UiScreen half = iron::ui_screen(640, 360);  // window pixels are half reference pixels

@@ -159,6 +159,9 @@ void UiInput::release(const std::string& pointer, bool activate, const UiScreen*
     push_sticks();
     return;
   }
+  // A stick centres when its finger lifts, also one whose controls were switched off under the
+  // finger: left deflected, it went on steering whatever reads it.
+  if (auto* j = o->get<Joystick>()) j->set_axis(0, 0);
   notify_press(*o, false);
   // A finger that slides off a button before lifting cancels the press, as on a phone.
   const bool still_over = !screen || ui_box(*o, *screen).contains(x, y);
