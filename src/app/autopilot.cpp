@@ -37,6 +37,7 @@ constexpr float kRoofDetour = 150.0f;   // metres a rooftop enemy counts as furt
 constexpr float kStandAbove = 2.0f;     // standing this much higher than an enemy, it is out of reach
 constexpr float kPressRadius = 6.0f;    // enemies this close press on a wedged hero
 constexpr float kFreeStep = 6.0f;       // metres a wedged hero flies clear before coming down
+constexpr double kRescanEvery = 1.0;    // seconds: how often the scene is searched anew for what to look at
 constexpr double kGrabSeconds = 2.5;    // from the grab press to the throw, the hero stands still
 constexpr double kStrikeEvery = 0.4;    // seconds between presses of Attack
 
@@ -210,13 +211,28 @@ void Autopilot::release() {
   sticks_.clear();
 }
 
+const std::vector<iron::ObjRef>& Autopilot::things() const {
+  const iron::Scene& scene = runtime_.scene();
+  const double now = runtime_.clock().game_time();
+  if (scene.objects().size() == things_in_ && now < things_until_) return things_;
+  things_.clear();
+  for (auto& o : scene.objects()) {
+    const std::string& tag = o->tag();
+    if (tag == "Player" || tag == "PlayerCar" || tag == "Enemy" || starts_with(o->name(), "HealthPickup") ||
+        starts_with(o->name(), "Bottle") || starts_with(o->name(), "Key"))
+      things_.push_back(o->ref());
+  }
+  things_in_ = scene.objects().size();
+  things_until_ = now + kRescanEvery;
+  return things_;
+}
+
 Autopilot::Seen Autopilot::look() const {
   Seen s;
   s.now = runtime_.clock().game_time();
-  const iron::Scene& scene = runtime_.scene();
-  for (auto& owned : scene.objects()) {
-    const iron::SceneObject& o = *owned;
-    if (!o.active_in_hierarchy()) continue;
+  for (const iron::ObjRef& thing : things()) {
+    if (!thing || !thing->active_in_hierarchy()) continue;
+    const iron::SceneObject& o = *thing;
     const std::string& name = o.name();
     if (o.tag() == "Player" && drawn(o)) {
       s.body = &o;

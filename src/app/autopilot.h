@@ -52,6 +52,9 @@ class Autopilot {
   enum class Mode { kFoot, kAir, kCar };
 
   Seen look() const;
+  /// The bodies, enemies and pickups of the scene, shown or not: what look() looks at. Searched
+  /// anew when objects come or go, and every second.
+  const std::vector<iron::ObjRef>& things() const;
   const City& city() const;
   void decide(const Seen& seen);
   void walk_to(const Seen& seen, iron::Vec3 target, bool sprint);
@@ -79,6 +82,9 @@ class Autopilot {
   iron::UiScreen screen_;
   mutable std::map<std::string, iron::ObjRef> controls_;  // on-screen controls and HUD, by name
   mutable std::unique_ptr<City> city_;
+  mutable std::vector<iron::ObjRef> things_;
+  mutable std::size_t things_in_ = 0;  // objects in the scene when things_ was made
+  mutable double things_until_ = 0.0;
   iron::Ref<game::level_setting> level_;  // the mission in play
   iron::Ref<game::vGameController> controller_;
   std::vector<std::string> held_;       // controls a finger holds now
