@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -36,10 +37,20 @@ void Scene::take_ownership(std::unique_ptr<SceneObject> object) {
   objects_.push_back(std::move(object));
 }
 
+void Scene::HookList::set_live(std::size_t i, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+  live[i / 64] = on ? live[i / 64] | bit : live[i / 64] & ~bit;
+}
+
+void Scene::HookList::add(Component& c) {
+  components.push_back(&c);
+  if (live.size() * 64 < components.size()) live.push_back(0);
+  set_live(components.size() - 1, c.is_live());
+}
+
 void Scene::add_to_hook_list(Hook hook, Component& c) {
-  std::vector<HookEntry>& list = hook_lists_[hook];
-  c.hook_slots_[hook] = static_cast<std::int32_t>(list.size());
-  list.push_back({&c, c.is_live()});
+  c.hook_slots_[hook] = static_cast<std::int32_t>(hook_lists_[hook].components.size());
+  hook_lists_[hook].add(c);
 }
 
 void Scene::add_to_hook_lists(Component& c) {
@@ -65,7 +76,7 @@ void Scene::register_tree(SceneObject& root) {
 void Scene::update_listing(Component& c) {
   const bool wanted = c.is_live() && c.object_->alive();
   for (int hook = 0; hook < kHookKinds; ++hook)
-    if (c.hook_slots_[hook] >= 0) hook_lists_[hook][c.hook_slots_[hook]].live = wanted;
+    if (c.hook_slots_[hook] >= 0) hook_lists_[hook].set_live(c.hook_slots_[hook], wanted);
   if (!c.kind_->listed) return;
   if (wanted == (c.live_slot_ >= 0)) return;
   std::vector<Component*>& list = live_[c.kind_->listed_under ? c.kind_->listed_under : c.kind_];
@@ -98,13 +109,20 @@ void Scene::flush_first_frames() {
 void Scene::run_hook_list(Hook hook, void (Component::*call)()) {
   // Components added by a hook join from the next pass; destroyed ones stay listed until the end
   // of the frame, so indices stay valid (the list itself may grow, so it is indexed afresh).
-  std::vector<HookEntry>& list = hook_lists_[hook];
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!list[i].live) continue;
-    Component* c = list[i].component;
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
-      (c->*call)();
+  HookList& list = hook_lists_[hook];
+  const std::size_t n = list.components.size();
+  for (std::size_t word = 0; word * 64 < n; ++word) {
+    std::uint64_t bits = list.live[word];
+    while (bits) {
+      const int bit = std::countr_zero(bits);
+      const std::size_t i = word * 64 + bit;
+      if (i >= n) break;
+      Component* c = list.components[i];
+      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
+        (c->*call)();
+      // The hook may have switched later components on or off: this word is read again past it.
+      bits = bit == 63 ? 0 : list.live[word] & (~std::uint64_t{0} << (bit + 1));
+    }
   }
 }
 
@@ -151,9 +169,13 @@ void Scene::remove_marked() {
   sequences_.drop_dead();
   auto dead = [](Component* c) { return !c->object_->alive(); };
   for (int hook = 0; hook < kHookKinds; ++hook) {
-    std::vector<HookEntry>& list = hook_lists_[hook];
-    std::erase_if(list, [&](const HookEntry& e) { return dead(e.component); });
-    for (std::size_t i = 0; i < list.size(); ++i) list[i].component->hook_slots_[hook] = static_cast<std::int32_t>(i);
+    HookList kept;
+    for (Component* c : hook_lists_[hook].components) {
+      if (dead(c)) continue;
+      c->hook_slots_[hook] = static_cast<std::int32_t>(kept.components.size());
+      kept.add(*c);
+    }
+    hook_lists_[hook] = std::move(kept);
   }
   std::erase_if(pending_first_frame_, dead);
   std::erase_if(delayed_, [](SceneObject* o) { return !o->alive(); });

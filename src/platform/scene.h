@@ -140,11 +140,14 @@ class Scene {
   void update_listing(Component& c);
 
  private:
-  /// A component in the list of a hook it overrides. Components of inactive objects stay in the
-  /// list, in order, marked not live: a frame passes over them without touching them.
-  struct HookEntry {
-    Component* component;
-    bool live;
+  /// The components that override one hook, in the order they joined. Those of inactive objects
+  /// (most of a play scene's) stay in it, in order, with their bit in `live` clear: a pass skips
+  /// them 64 at a time without touching them.
+  struct HookList {
+    std::vector<Component*> components;
+    std::vector<std::uint64_t> live;
+    void set_live(std::size_t i, bool on);
+    void add(Component& c);
   };
   enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kHookKinds };
   void run_hook_list(Hook hook, void (Component::*call)());
@@ -154,7 +157,7 @@ class Scene {
 
   Runtime* runtime_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<HookEntry> hook_lists_[kHookKinds];
+  HookList hook_lists_[kHookKinds];
   std::vector<Component*> pending_first_frame_;
   std::unordered_map<const ComponentKind*, std::vector<Component*>> live_;
   std::vector<SceneObject*> delayed_;
