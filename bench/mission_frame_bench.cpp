@@ -38,7 +38,9 @@ double seconds_since(double start) { return cpu_now() - start; }
 /// where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours beyond the
 /// bare step: syncing colliders, trigger tests, dispatching reports), the navigation crowd, and
 /// the game's components (`ai_us` in the physics-step hooks, `frame_us` in the per-frame hooks and
-/// sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras).
+/// sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras). The runtime times
+/// those parts on the wall clock (the thread's own clock would cost more than some of them), so
+/// on a busy core they may add up to a little more than the frame.
 /// Returns the mean frame in µs.
 double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
   double frames = 0, bare = 0;
