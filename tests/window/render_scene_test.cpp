@@ -225,6 +225,68 @@ TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {
   EXPECT_LT(b.at(cx, cy).distance(kSky), 40) << "nearly all sky at 90 m in fog ending at 95 m";
 }
 
+TEST(RenderScene, RoundShapesFarOffAreDrawnCoarserAndThoseUnderAPixelNotAtAll) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // Spheres straight ahead of a camera at the origin, ever smaller on screen.
+  struct Case {
+    float distance, size;
+  } cases[] = {{4, 1}, {20, 1}, {60, 1}, {60, 0.05f}};
+  std::vector<std::size_t> triangles;
+  for (const auto& c : cases) {
+    TestGame game({{"S", scene(R"(,
+      {"name": "Ahead", "components": [{"type": "Camera", "priority": 1}]},
+      {"name": "Ball", "position": [0, 0, )" + std::to_string(c.distance) + R"(], "components": [{"type": "Shape",
+        "shape": "sphere", "size": [)" + std::to_string(c.size) + ", " + std::to_string(c.size) + ", " +
+                               std::to_string(c.size) + R"(], "colour": [0.9, 0.1, 0.1]}]})",
+                               R"("fogEnd": 0, "shadows": false)")}});
+    const Picture p = screen.draw(game.scene());
+    if (&c == &cases[3]) {
+      EXPECT_EQ(screen.renderer().shapes_drawn(), 0) << "a twentieth of a pixel across";
+      break;
+    }
+    EXPECT_TRUE(reddish(p.at(p.width / 2, p.height / 2))) << "at " << c.distance << " m";
+    triangles.push_back(screen.renderer().triangles());
+  }
+  ASSERT_EQ(triangles.size(), 3u);
+  EXPECT_GT(triangles[0], triangles[1]);
+  EXPECT_GT(triangles[1], triangles[2]);
+}
+
+TEST(RenderScene, FogAndShadowsReachAShapeWhoseCentreLiesOutsideThem) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  const std::string ahead = R"(, {"name": "Ahead", "components": [{"type": "Camera", "priority": 1}]})";
+  const int cx = screen.width() / 2, cy = screen.height() / 2;
+  {
+    // A red floor 2 m below the eye from 10 m behind to 90 m ahead: its centre is nearer than
+    // where the fog starts, its far end past where the fog ends.
+    TestGame game({{"S", scene(ahead + R"(, {"name": "Floor", "position": [0, -2, 40], "components": [
+      {"type": "Shape", "size": [20, 0.1, 100], "colour": [0.9, 0.1, 0.1]}]})",
+                               R"("fogStart": 45, "fogEnd": 70, "shadows": false)")}});
+    const Picture p = screen.draw(game.scene());
+    EXPECT_TRUE(reddish(p.at(cx, cy + 60))) << "10 m ahead";
+    EXPECT_LT(p.at(cx, cy + 8).distance(kSky), 20) << "over 70 m ahead";
+  }
+  {
+    // The sun straight down; a block 10 m ahead over a floor that runs from the eye 300 m on,
+    // its centre far outside the square the sun's map covers.
+    const std::string floor = ahead + R"(, {"name": "Floor", "position": [0, -2, 150], "components": [
+      {"type": "Shape", "size": [40, 0.1, 300]}]})";
+    const std::string block = R"(, {"name": "Block", "position": [0, 3, 10], "components": [
+      {"type": "Shape", "size": [4, 0.5, 4]}]})";
+    const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])";
+    TestGame open({{"S", scene(floor, sun)}});
+    TestGame covered({{"S", scene(floor + block, sun)}});
+    const Picture without = screen.draw(open.scene());
+    const Picture with = screen.draw(covered.scene());
+    int darker = 0;
+    for (int y = cy; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
+    EXPECT_GT(darker, 500) << "the block's shadow on the floor below the horizon";
+  }
+}
+
 TEST(RenderScene, ShapesOfOneKindShareADrawCall) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());

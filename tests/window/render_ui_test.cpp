@@ -43,6 +43,33 @@ TEST(RenderUi, WordsAppearWhereTheLayoutPutsThemAtEveryWindowSize) {
   }
 }
 
+TEST(RenderUi, WhatIsDrawnLaterCoversWhatIsDrawnEarlierWhateverItIsFilledWith) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // White words and an opaque red panel in the same place, in either order.
+  const std::string words = R"({"name": "Words", "components": [{"type": "UiRect", "anchor": "centre",
+    "width": 400, "height": 120, "opacity": 0, "textColour": [1, 1, 1], "fontSize": 60, "label": "HELLO"}]})";
+  const std::string panel = R"({"name": "Panel", "components": [{"type": "UiRect", "anchor": "centre",
+    "width": 400, "height": 120, "colour": [0.9, 0.1, 0.1]}]})";
+  struct Case {
+    const char* what;
+    std::string objects;
+    bool words_show;
+  } cases[] = {{"words under the panel", words + ", " + panel, false},
+               {"words over the panel", panel + ", " + words, true}};
+  const Rgb red{230, 26, 26};
+  for (const auto& c : cases) {
+    TestGame game({{"S", ui_scene(c.objects)}});
+    const Picture p = screen.draw(game.scene());
+    const int cx = p.width / 2, cy = p.height / 2;
+    const int unlike = p.count_unlike(red, cx - 80, cy - 20, cx + 80, cy + 20);
+    if (c.words_show)
+      EXPECT_GT(unlike, 100) << c.what;
+    else
+      EXPECT_EQ(unlike, 0) << c.what;
+  }
+}
+
 TEST(RenderUi, ADisabledTextHidesItsWordsAndTheLabel) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());

@@ -24,10 +24,10 @@ constexpr int kMaxAgents = 1024;
 constexpr float kMaxAgentRadius = 3.0f;
 // Moving an agent's object further than this by hand counts as a teleport (metres).
 constexpr float kTeleport = 0.05f;
-// The crowd plans (steers, avoids, moves) once every this many physics steps, for as long as they
-// last together; the steps of a plan show each agent along the move planned, so nothing lags or
-// overshoots. Steering a few times a second more would cost a third of a headless frame and
-// change nothing a player sees.
+// The crowd plans (steers, separates, moves) once every this many physics steps, over the time
+// they cover together; the steps in between show each agent further along the planned move, so
+// nothing lags or overshoots. Planning every step cost a fifth of a headless frame and showed
+// nothing a player would see.
 constexpr int kStepsPerPlan = 2;
 
 template <class T, void (*Free)(T*)>

@@ -7,10 +7,15 @@ namespace iron {
 
 namespace {
 
-constexpr int kSegments = 16;  // around sphere, capsule and cylinder
-constexpr int kRings = 8;      // pole to pole of a sphere (per half of a capsule: kRings / 2)
+// Per detail level: segments around sphere, capsule and cylinder, and the steps from the equator
+// to a pole of a sphere (and of each end of a capsule).
+struct Roundness {
+  int segments, steps;
+};
+constexpr Roundness kRoundness[kDetailLevels] = {{16, 4}, {8, 2}, {6, 1}};
 
 struct Builder {
+  int segments;
   MeshData m;
   std::uint32_t vertex(Vec3 p, Vec3 n) {
     m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
@@ -32,16 +37,16 @@ struct Builder {
   void lathe(const std::vector<Vec3>& profile) {
     const auto first = static_cast<std::uint32_t>(m.vertices.size() / MeshData::kFloatsPerVertex);
     for (auto& p : profile) {
-      for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2.0f * std::numbers::pi_v<float> * s / kSegments;
+      for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * std::numbers::pi_v<float> * s / segments;
         const Vec3 dir{std::sin(a), 0.0f, std::cos(a)};
         const Vec3 n = std::cos(p.z) * dir + std::sin(p.z) * kUp;
         vertex(p.x * dir + p.y * kUp, n);
       }
     }
-    const std::uint32_t row = kSegments + 1;
+    const std::uint32_t row = segments + 1;
     for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
-      for (std::uint32_t s = 0; s < kSegments; ++s) {
+      for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
         const std::uint32_t a = first + r * row + s;
         quad(a, a + 1, a + 1 + row, a + row);
       }
@@ -51,8 +56,8 @@ struct Builder {
     const Vec3 n{0, facing, 0};
     const auto centre = vertex({0, y, 0}, n);
     const auto first = vertex({0, y, radius}, n);
-    for (int s = 1; s <= kSegments; ++s) {
-      const float a = 2.0f * std::numbers::pi_v<float> * s / kSegments;
+    for (int s = 1; s <= segments; ++s) {
+      const float a = 2.0f * std::numbers::pi_v<float> * s / segments;
       vertex({radius * std::sin(a), y, radius * std::cos(a)}, n);
       const std::uint32_t prev = first + s - 1, cur = first + s;
       if (facing > 0)
@@ -63,9 +68,9 @@ struct Builder {
   }
 };
 
-/// Profile of a hemisphere cap of `radius` centred at height `centre`, bottom (-1) or top (+1).
-void cap(std::vector<Vec3>& profile, float radius, float centre, float side) {
-  const int steps = kRings / 2;
+/// Profile of a hemisphere cap of `radius` centred at height `centre`, bottom (-1) or top (+1),
+/// in `steps` from the equator.
+void cap(std::vector<Vec3>& profile, float radius, float centre, float side, int steps) {
   for (int i = 0; i <= steps; ++i) {
     const float t = float(i) / steps;
     const float angle = side < 0 ? -std::numbers::pi_v<float> / 2 * (1 - t) : std::numbers::pi_v<float> / 2 * t;
@@ -75,8 +80,13 @@ void cap(std::vector<Vec3>& profile, float radius, float centre, float side) {
 
 }  // namespace
 
-MeshData make_mesh(ShapeKind kind) {
-  Builder b;
+int detail_levels(ShapeKind kind) {
+  return kind == ShapeKind::kBox || kind == ShapeKind::kPlane ? 1 : kDetailLevels;
+}
+
+MeshData make_mesh(ShapeKind kind, int detail) {
+  const Roundness round = kRoundness[detail];
+  Builder b{round.segments, {}};
   switch (kind) {
     case ShapeKind::kBox: {
       const Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
@@ -91,16 +101,16 @@ MeshData make_mesh(ShapeKind kind) {
     case ShapeKind::kPlane: b.face({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}); break;
     case ShapeKind::kSphere: {
       std::vector<Vec3> profile;
-      cap(profile, 0.5f, 0.0f, -1);
+      cap(profile, 0.5f, 0.0f, -1, round.steps);
       profile.pop_back();  // the equator is the first point of the top cap
-      cap(profile, 0.5f, 0.0f, 1);
+      cap(profile, 0.5f, 0.0f, 1, round.steps);
       b.lathe(profile);
       break;
     }
     case ShapeKind::kCapsule: {
       std::vector<Vec3> profile;
-      cap(profile, 0.5f, -0.5f, -1);
-      cap(profile, 0.5f, 0.5f, 1);
+      cap(profile, 0.5f, -0.5f, -1, round.steps);
+      cap(profile, 0.5f, 0.5f, 1, round.steps);
       b.lathe(profile);
       break;
     }

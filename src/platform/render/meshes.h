@@ -16,6 +16,12 @@ struct MeshData {
   static constexpr int kFloatsPerVertex = 6;
 };
 
-MeshData make_mesh(ShapeKind kind);
+/// Round shapes come in coarser versions for when they cover few pixels: detail 0 is the finest,
+/// each further level has about a quarter of the triangles. Flat-sided shapes have one level.
+inline constexpr int kDetailLevels = 3;
+int detail_levels(ShapeKind kind);
+
+/// The mesh of `kind` at `detail` (0 … detail_levels(kind) - 1).
+MeshData make_mesh(ShapeKind kind, int detail);
 
 }  // namespace iron

@@ -1,6 +1,7 @@
 #include "platform/render/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -87,7 +88,7 @@ uniform vec2 u_fog;  // fog = clamp(distance * x + y, 0, 1)
 uniform sampler2DShadow u_shadow_map;
 out vec4 o_colour;
 
-// PATTERN and SHADOWS are defined per program: the software rasteriser pays for every branch
+// PATTERN, SHADOWS and FOG are defined per program: the software rasteriser pays for every branch
 // of a uniform condition, so each batch runs only the code it needs.
 float pattern() {
   vec3 p = v_local;
@@ -127,9 +128,12 @@ void main() {
   float facing = v_facing;
   vec3 base = min(v_colour.rgb * pattern(), vec3(1.0));
   vec3 colour = mix(base * (u_ambient + u_sun_colour * facing * lit_fraction(facing)), base, v_colour.a);
+#if FOG
   // What glows fully (the sun, clouds, sparks) shines through the haze.
   float fog = clamp(length(v_from_eye) * u_fog.x + u_fog.y, 0.0, 1.0) * step(v_colour.a, 0.99);
-  o_colour = vec4(mix(colour, u_sky, fog), 1.0);
+  colour = mix(colour, u_sky, fog);
+#endif
+  o_colour = vec4(colour, 1.0);
 }
 )";
 
@@ -182,42 +186,22 @@ bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) 
 
 ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
   static_assert(kPatternCount == std::size(kPatterns) + 1, "a program for plain shapes and each pattern");
-  for (int shadows = 0; shadows < 2; ++shadows)
+  for (int shading = 0; shading < kShadings; ++shading)
     for (int pattern = 0; pattern < kPatternCount; ++pattern) {
-      const std::string defines =
-          "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " + std::to_string(shadows) + "\n";
+      const std::string defines = "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " +
+                                  std::to_string(shading & kShadowed ? 1 : 0) + "\n#define FOG " +
+                                  std::to_string(shading & kFogged ? 1 : 0) + "\n";
       const GLuint p = gl::program(defines + kLitVertex, defines + kLitFragment);
       glUseProgram(p);
       glUniform1i(glGetUniformLocation(p, "u_shadow_map"), 0);
-      lit_programs_[shadows * kPatternCount + pattern] = p;
+      lit_programs_[shading * kPatternCount + pattern] = p;
     }
   depth_program_ = gl::program(kDepthVertex, kDepthFragment);
   glGenBuffers(1, &instance_buffer_);
   for (int k = 0; k < kShapeKindCount; ++k) {
-    const MeshData data = make_mesh(static_cast<ShapeKind>(k));
-    Mesh& mesh = meshes_[k];
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &mesh.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    mesh.index_count = GLsizei(data.indices.size());
-    for (GLuint a = 2; a <= 6; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    const auto kind = static_cast<ShapeKind>(k);
+    for (int d = 0; d < detail_levels(kind); ++d) upload(meshes_[k][d], make_mesh(kind, d));
   }
-  glBindVertexArray(0);
 
   glGenTextures(1, &shadow_texture_);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
@@ -238,12 +222,37 @@ ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ScenePass::~ScenePass() {
-  for (auto& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertices);
-    glDeleteBuffers(1, &m.indices);
+void ScenePass::upload(Mesh& mesh, const MeshData& data) {
+  glGenVertexArrays(1, &mesh.vao);
+  glBindVertexArray(mesh.vao);
+  glGenBuffers(1, &mesh.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(float)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &mesh.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  mesh.index_count = GLsizei(data.indices.size());
+  for (GLuint a = 2; a <= 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
   }
+  glBindVertexArray(0);
+}
+
+ScenePass::~ScenePass() {
+  for (auto& levels : meshes_)
+    for (auto& m : levels) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vertices);
+      glDeleteBuffers(1, &m.indices);
+    }
   glDeleteBuffers(1, &instance_buffer_);
   glDeleteFramebuffers(1, &shadow_framebuffer_);
   glDeleteTextures(1, &shadow_texture_);
@@ -300,25 +309,49 @@ void ScenePass::collect(const Scene& scene) {
   }
 }
 
-void ScenePass::add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters) {
+float ScenePass::Footprint::across(float radius, float distance) const {
+  return 2 * radius * per_metre / (perspective ? std::max(distance, 0.01f) : 1.0f);
+}
+
+int ScenePass::Lighting::shading(const Item& item, float distance) const {
+  // The lit programs mix the lit colour away at full glow and leave out the fog above 0.99.
+  const float glow = item.instance.colour[3];
+  int needs = 0;
+  if (glow < 1 && sun_map && touches(*sun_map, item.centre, item.radius)) needs |= kShadowed;
+  if (glow <= 0.99f && distance + item.radius > fog_start) needs |= kFogged;
+  return needs;
+}
+
+void ScenePass::add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach,
+                         Footprint footprint, const Lighting* lighting) {
+  // Round shapes drop to a coarser mesh below these sizes across, in pixels: about where the
+  // facets of the next coarser one would stray by a pixel from the outline.
+  constexpr float kFinestFrom = 48, kMiddleFrom = 14;
   visible_.clear();
   for (auto& item : items_) {
     // A plane has one side: from below it is not there, and the ground it mostly is has nothing
     // beneath it to shadow.
-    if (casters && item.kind == ShapeKind::kPlane) continue;
+    if (!lighting && item.kind == ShapeKind::kPlane) continue;
     const float distance = glm::distance(item.centre, eye);
-    if (distance - item.radius <= reach && touches(volume, item.centre, item.radius))
-      visible_.push_back({&item, distance});
+    if (distance - item.radius > reach || !touches(volume, item.centre, item.radius)) continue;
+    // Less than a pixel across, a shape would only flicker in and out between frames.
+    const float across = footprint.across(item.radius, distance);
+    if (across < 1) continue;
+    const int detail = across >= kFinestFrom ? 0 : across >= kMiddleFrom ? 1 : 2;
+    visible_.push_back({&item, distance, std::min(detail, detail_levels(item.kind) - 1),
+                        lighting ? lighting->shading(item, distance) : 0});
   }
   // Nearest first within a batch, so the depth test spares the shading of what lies behind.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-    return std::tuple(int(a.item->kind), a.item->pattern, a.distance) <
-           std::tuple(int(b.item->kind), b.item->pattern, b.distance);
+    return std::tuple(int(a.item->kind), a.detail, a.item->pattern, a.shading, a.distance) <
+           std::tuple(int(b.item->kind), b.detail, b.item->pattern, b.shading, b.distance);
   });
   batches.clear();
-  for (auto& [item, distance] : visible_) {
-    if (batches.empty() || batches.back().kind != item->kind || batches.back().pattern != item->pattern)
-      batches.push_back({item->kind, item->pattern, instances_.size(), 0});
+  for (auto& [item, distance, detail, shading] : visible_) {
+    const Batch* last = batches.empty() ? nullptr : &batches.back();
+    if (!last || last->kind != item->kind || last->detail != detail || last->pattern != item->pattern ||
+        last->shading != shading)
+      batches.push_back({item->kind, detail, item->pattern, shading, instances_.size(), 0});
     instances_.push_back(item->instance);
     ++batches.back().count;
   }
@@ -333,12 +366,12 @@ void ScenePass::bind_instances(const Mesh& mesh, std::size_t first) const {
                           reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
 }
 
-int ScenePass::draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern) {
+int ScenePass::draw_batches(const std::vector<Batch>& batches, bool lit) {
   int calls = 0;
   for (auto& b : batches) {
-    const Mesh& mesh = meshes_[int(b.kind)];
+    const Mesh& mesh = meshes_[int(b.kind)][b.detail];
     bind_instances(mesh, b.first);
-    if (programs_by_pattern) glUseProgram(programs_by_pattern[b.pattern]);
+    if (lit) glUseProgram(lit_programs_[b.shading * kPatternCount + b.pattern]);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
     triangles_ += std::size_t(mesh.index_count / 3) * b.count;
     ++calls;
@@ -371,7 +404,8 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const Vec3 forward = turn * kForward;
   const glm::mat4 view = glm::lookAtLH(eye, eye + forward, turn * kUp);
   const float aspect = float(width) / float(height);
-  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fov, 1.0f, 179.0f)), aspect,
+  const float fov = glm::radians(std::clamp(camera->fov, 1.0f, 179.0f));
+  const glm::mat4 projection = glm::perspectiveLH_NO(fov, aspect,
                                                      std::max(camera->near, 0.01f),
                                                      std::max(camera->far, camera->near + 0.01f));
   const glm::mat4 view_projection = projection * view;
@@ -394,7 +428,11 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const float sight = fog ? env.fog_end : std::numeric_limits<float>::infinity();
   collect(scene);
   instances_.clear();
-  add_pass(view_batches_, clip_volume(view_projection), eye, sight, false);
+  // The map is read through the matrix of this frame's sun (see below).
+  const Lighting lighting{fog ? env.fog_start : std::numeric_limits<float>::infinity(),
+                          env.shadows ? std::optional(clip_volume(light_matrix)) : std::nullopt};
+  add_pass(view_batches_, clip_volume(view_projection), eye, sight, {float(height) / (2 * std::tan(fov / 2)), true},
+           &lighting);
   shapes_drawn_ = int(instances_.size());
   if (instances_.empty()) {
     clear();
@@ -418,7 +456,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const auto row = [&](int s) { return float(s) / kShadowSlices * 2 - 1; };
   if (env.shadows)
     add_pass(caster_batches_, clip_volume(light_rows(row(slice), row(slice + slices))), light_eye,
-             std::numeric_limits<float>::infinity(), true);
+             std::numeric_limits<float>::infinity(), {float(shadow_size_) / (2 * reach), false}, nullptr);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
@@ -447,7 +485,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
     glUseProgram(depth_program_);
     glUniformMatrix4fv(glGetUniformLocation(depth_program_, "u_light_matrix"), 1, GL_FALSE,
                        glm::value_ptr(light_matrix));
-    calls += draw_batches(caster_batches_, nullptr);
+    calls += draw_batches(caster_batches_, false);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -455,10 +493,8 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   }
   clear();
 
-  const GLuint* lit = &lit_programs_[env.shadows ? kPatternCount : 0];
   const float fog_scale = fog ? 1.0f / (env.fog_end - env.fog_start) : 0.0f;
-  for (int i = 0; i < kPatternCount; ++i) {
-    const GLuint p = lit[i];
+  for (const GLuint p : lit_programs_) {
     glUseProgram(p);
     glUniformMatrix4fv(glGetUniformLocation(p, "u_view_projection"), 1, GL_FALSE, glm::value_ptr(view_projection));
     if (shadow_map_)
@@ -472,7 +508,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-  calls += draw_batches(view_batches_, lit);
+  calls += draw_batches(view_batches_, true);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   return calls;
@@ -481,7 +517,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
 void ScenePass::draw_reference(std::size_t triangles, int width, int height) {
   // Boxes in a square grid that just fills the view once, lit plainly: every triangle of the
   // frame in one call, with no sorting, culling, patterns, shadows or state changes between.
-  const Mesh& box = meshes_[int(ShapeKind::kBox)];
+  const Mesh& box = meshes_[int(ShapeKind::kBox)][0];
   const std::size_t boxes = std::max<std::size_t>(1, triangles / std::size_t(box.index_count / 3));
   const int side = int(std::ceil(std::sqrt(double(boxes))));
   std::vector<Instance> grid(boxes);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/gl.h"
+#include "platform/render/meshes.h"
 #include "platform/render/shape.h"
 
 namespace iron {
@@ -43,6 +44,8 @@ class ScenePass {
     float model[16];
     float colour[4];
   };
+  /// A pass's view volume: the planes of its clip space, inside where a·p + d >= 0.
+  using Volume = std::array<glm::vec4, 6>;
   /// A live shape of the frame with the sphere around it.
   struct Item {
     ShapeKind kind;
@@ -51,18 +54,35 @@ class ScenePass {
     Vec3 centre;
     float radius;
   };
+  /// What of the lighting a shape of the view needs, as bits: each bit is a variant of the lit
+  /// programs, so shapes that no fog or shadow reaches skip their cost per pixel.
+  static constexpr int kShadowed = 1, kFogged = 2, kShadings = 4;
   struct Batch {
     ShapeKind kind;
+    int detail;
     int pattern;
+    int shading;
     std::size_t first, count;
   };
   struct Visible {
     const Item* item;
     float distance;  ///< of the centre from the pass's eye
+    int detail;      ///< of the mesh it is drawn with
+    int shading;
   };
-  /// A pass's view volume: the planes of its clip space, inside where a·p + d >= 0.
-  using Volume = std::array<glm::vec4, 6>;
-
+  /// Where the view's fog and the sun's shadow map reach.
+  struct Lighting {
+    float fog_start;                ///< infinite without fog
+    std::optional<Volume> sun_map;  ///< none without shadows
+    int shading(const Item& item, float distance) const;
+  };
+  /// How large shapes come out in a pass: pixels (or texels of the shadow map) across per metre
+  /// of size, at 1 m from the eye when the pass has perspective.
+  struct Footprint {
+    float per_metre;
+    bool perspective;
+    float across(float radius, float distance) const;
+  };
   /// Where the eye is this frame: the camera's own place, glided from the camera shown before
   /// while a blend runs, and shaken.
   struct Eye {
@@ -70,18 +90,23 @@ class ScenePass {
     Quat rotation;
   };
   Eye eye_for(const Camera& camera);
+  /// Puts a mesh into GL buffers, with its instance attributes taken once per instance.
+  static void upload(Mesh& mesh, const MeshData& data);
   void collect(const Scene& scene);
-  /// Adds the shapes touching `volume` and within `reach` of `eye` to the instances, as batches.
-  void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, bool casters);
+  /// Adds the shapes touching `volume`, within `reach` of `eye` and a pixel or more across to the
+  /// instances, as batches, round ones in the detail their size on screen needs. The view's pass
+  /// gives `lighting` and sorts its shapes by the shading they need; the sun's has none.
+  void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, Footprint footprint,
+                const Lighting* lighting);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
-  /// Draws with the current program, or with the one for each batch's pattern.
-  int draw_batches(const std::vector<Batch>& batches, const GLuint* programs_by_pattern);
+  /// Draws with the current program, or with the lit program for each batch's shading and pattern.
+  int draw_batches(const std::vector<Batch>& batches, bool lit);
 
   static constexpr int kPatternCount = 5;  // plain and the four procedural textures
 
-  std::array<Mesh, kShapeKindCount> meshes_;
+  std::array<std::array<Mesh, kDetailLevels>, kShapeKindCount> meshes_;  // by kind and detail
   GLuint instance_buffer_ = 0;
-  std::array<GLuint, 2 * kPatternCount> lit_programs_{};  // without, then with shadows
+  std::array<GLuint, kShadings * kPatternCount> lit_programs_{};  // by shading, then pattern
   GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
   int shadow_size_;

@@ -25,44 +25,39 @@ constexpr int kCharCount = 224;  // printable ASCII and Latin-1
 constexpr std::array<int, 2> kExtraChars = {0x2713, 0x2717};
 constexpr float kBakedPixels = 48.0f;
 constexpr int kAtlasSize = 1024;
-constexpr int kFloatsPerVertex = 9;  // x y, u v, r g b a, textured
+constexpr int kFloatsPerVertex = 8;  // x y, u v, r g b a
 constexpr float kPulsesPerSecond = 1.2f;
 
 const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
-layout(location = 3) in float a_textured;
 uniform vec2 u_screen;
 out vec2 v_uv;
-out vec4 v_colour;
-out float v_textured;
+// A quad has one colour: taken from one vertex instead of interpolated over its pixels.
+flat out vec4 v_colour;
 void main() {
   v_uv = a_uv;
   v_colour = a_colour;
-  v_textured = a_textured;
   gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// FILL is defined per program (see UiPass::Fill): flat quads, most of the UI's pixels, sample
+// no texture, which is most of what a pixel costs the software rasteriser.
 const char* kFragment = R"(
 in vec2 v_uv;
-in vec4 v_colour;
-in float v_textured;
-uniform sampler2D u_atlas;
-uniform sampler2D u_picture;
+flat in vec4 v_colour;
+uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() {
-  // Both sampled every time: derivatives stay defined whichever kind of quad this is. Batches
-  // without a picture use a program that leaves the second look-up out.
-  float coverage = texture(u_atlas, v_uv).x;
-#if PICTURES
-  vec4 picture = texture(u_picture, v_uv);
+#if FILL == 1
+  o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_texture, v_uv).x);
+#elif FILL == 2
+  o_colour = v_colour * texture(u_texture, v_uv);
 #else
-  vec4 picture = vec4(1.0);
+  o_colour = v_colour;
 #endif
-  vec4 texel = v_textured > 1.5 ? picture : vec4(1.0, 1.0, 1.0, v_textured > 0.5 ? coverage : 1.0);
-  o_colour = v_colour * texel;
 }
 )";
 
@@ -88,21 +83,16 @@ glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
 }  // namespace
 
 UiPass::UiPass(const std::filesystem::path& font) {
-  for (int pictures = 0; pictures < 2; ++pictures) {
-    const GLuint p = gl::program(kVertex, std::string("#define PICTURES ") + char('0' + pictures) + "\n" + kFragment);
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "u_atlas"), 0);
-    glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
-    programs_[pictures] = p;
-  }
+  for (int fill = 0; fill < kFills; ++fill)
+    programs_[fill] = gl::program(kVertex, "#define FILL " + std::to_string(fill) + "\n" + kFragment);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[] = {2, 2, 4, 1};
+  const int sizes[] = {2, 2, 4};
   std::size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < 3; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
     offset += sizes[a] * sizeof(float);
@@ -170,40 +160,37 @@ const UiPass::Glyph* UiPass::glyph(char32_t c) const {
 }
 
 void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 c,
-                  Fill fill) {
+                  Fill fill, GLuint texture) {
   const float cx0 = std::max(x0, clip_.x), cy0 = std::max(y0, clip_.y);
   const float cx1 = std::min(x1, clip_.x + clip_.w), cy1 = std::min(y1, clip_.y + clip_.h);
   if (cx1 <= cx0 || cy1 <= cy0 || c.w <= 0) return;
+  if (batches_.empty() || batches_.back().fill != fill || batches_.back().texture != texture)
+    batches_.push_back({vertices_.size() / kFloatsPerVertex, fill, texture});
   auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
   auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
   const float corners[6][2] = {{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy0}, {cx1, cy1}, {cx0, cy1}};
-  const float textured = static_cast<float>(fill);
-  for (auto& p : corners)
-    vertices_.insert(vertices_.end(), {p[0], p[1], u(p[0]), v(p[1]), c.x, c.y, c.z, c.w, textured});
+  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], u(p[0]), v(p[1]), c.x, c.y, c.z, c.w});
 }
 
 void UiPass::rect(float x, float y, float w, float h, glm::vec4 c) {
-  if (w > 0 && h > 0) quad(x, y, x + w, y + h, 0, 0, 1, 1, c, Fill::kFlat);
+  if (w > 0 && h > 0) quad(x, y, x + w, y + h, 0, 0, 1, 1, c, Fill::kFlat, 0);
 }
 
 bool UiPass::picture(const Picture& p, float x, float y, float w, float h, float fill, float opacity) {
   const GLuint texture = pictures_.get(p.texture);
   if (!texture) return false;
-  if (batches_.back().picture != texture) {
-    if (batches_.back().picture != 0) batches_.push_back({vertices_.size() / kFloatsPerVertex, 0});
-    batches_.back().picture = texture;
-  }
   // The picture's rectangle in texels, counted in the texture's rows (top row first).
   const float tw = float(p.texture->width), th = float(p.texture->height);
   const float u0 = p.x / tw, v0 = p.y / th, u1 = (p.x + p.width) / tw, v1 = (p.y + p.height) / th;
   if (w * fill > 0 && h > 0)
-    quad(x, y, x + w * fill, y + h, u0, v0, u0 + (u1 - u0) * fill, v1, glm::vec4(1, 1, 1, opacity), Fill::kPicture);
+    quad(x, y, x + w * fill, y + h, u0, v0, u0 + (u1 - u0) * fill, v1, glm::vec4(1, 1, 1, opacity), Fill::kPicture,
+         texture);
   return true;
 }
 
 void UiPass::glyph_quad(const Glyph& g, float pen_x, float baseline, float k, glm::vec4 c) {
   quad(pen_x + g.x0 * k, baseline + g.y0 * k, pen_x + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, c,
-       Fill::kGlyph);
+       Fill::kGlyph, atlas_);
 }
 
 float UiPass::text_width(const std::vector<char32_t>& chars, float k) const {
@@ -259,7 +246,7 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   const UiScreen screen = ui_screen(width, height);
   const float s = screen.scale;
   vertices_.clear();
-  batches_.assign(1, {});
+  batches_.clear();
   pictures_.sweep();
   for (SceneObject* o : ui_draw_order(scene)) {
     // What does not show is neither drawn nor touched; its children still draw on their own.
@@ -338,19 +325,16 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
     glUniform2f(glGetUniformLocation(p, "u_screen"), float(width), float(height));
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
   const std::size_t total = vertices_.size() / kFloatsPerVertex;
   for (std::size_t i = 0; i < batches_.size(); ++i) {
     const std::size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : total;
-    glUseProgram(programs_[batches_[i].picture != 0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, batches_[i].picture);
+    glUseProgram(programs_[int(batches_[i].fill)]);
+    glBindTexture(GL_TEXTURE_2D, batches_[i].texture);
     glDrawArrays(GL_TRIANGLES, GLint(batches_[i].first), GLsizei(end - batches_[i].first));
   }
-  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   return int(batches_.size());

@@ -1,6 +1,6 @@
 // The UI part of a frame: panels, images with their fill, buttons in their looks, sliders and
-// texts, laid out on the reference screen and scaled to the window, in one draw call per picture
-// texture. Internal to the renderer.
+// texts, laid out on the reference screen and scaled to the window, in one draw call per run of
+// quads of one fill and texture. Internal to the renderer.
 #pragma once
 
 #include <filesystem>
@@ -48,19 +48,23 @@ class UiPass {
   /// when it has no drawable texture.
   bool picture(const Picture& p, float x, float y, float w, float h, float fill, float opacity);
 
-  /// How a quad is coloured: flat, by the glyph atlas's coverage, or by the current picture.
+  /// How a quad is coloured: flat, by the coverage of the glyph atlas, or by a picture; each
+  /// has its own program.
   enum class Fill { kFlat, kGlyph, kPicture };
-  /// Appends a quad clipped to clip_, its texture coordinates cut to match.
+  static constexpr int kFills = 3;
+  /// Appends a quad clipped to clip_, its texture coordinates cut to match, coloured as `fill`
+  /// says from `texture` (0 for flat quads).
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 colour,
-            Fill fill);
+            Fill fill, GLuint texture);
 
-  /// A run of vertices drawn in one call with one picture texture bound (0: none yet).
+  /// A run of vertices drawn in one call: quads of one fill from one texture, in drawing order.
   struct Batch {
-    std::size_t first = 0;  // vertex
-    GLuint picture = 0;
+    std::size_t first;  // vertex
+    Fill fill;
+    GLuint texture;
   };
 
-  GLuint programs_[2] = {};  // for batches without and with a picture
+  GLuint programs_[kFills] = {};  // by fill
   GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   UiBox clip_;  // window pixels of what the object being drawn may cover
   std::vector<float> vertices_;
