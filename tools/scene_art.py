@@ -158,7 +158,8 @@ HUD = {
     "settings_panel/settings_close": (ui("bottom", 0, -20, 240, 64, colour=(0.6, 0.15, 0.1)), "Close"),
     "loading_text": (ui("centre", 0, 0, 600, 80, opacity=0, font=40), None),
     "loading_circle": (ui("centre", 0, 80, 60, 60, colour=(0.9, 0.9, 0.9)), None),
-    "Instruction_Pannel": (ui("centre", 0, 0, 820, 460, opacity=0.92), None),
+    # Below the objective line, which already says what the mission asks.
+    "Instruction_Pannel": (ui("centre", 0, 70, 820, 460, opacity=0.92), None),
     "Instruction_Pannel/Instruction": (ui("top", 0, 24, 760, 120, opacity=0, font=28), None),
     "Instruction_Pannel/Briefing": (ui("top", 0, 150, 760, 170, opacity=0, font=24), None),
     "Instruction_Pannel/Continue": (ui("bottom", 0, -28, 260, 80, colour=(0.2, 0.6, 0.25)), "Continue"),
@@ -173,9 +174,9 @@ HUD = {
     "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
     "canvas_MC/LevelComplete": (ui("centre", 0, 190, 300, 70, colour=(0.25, 0.3, 0.45)), "Done"),
     "canvas_MC/score": (ui("centre", -250, -60, 72, 72, colour=(0.95, 0.75, 0.2)), None),
-    "canvas_MC/B1": (ui("centre", -110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B2": (ui("centre", 0, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B3": (ui("centre", 110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B1": (ui("centre", -110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B2": (ui("centre", 0, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B3": (ui("centre", 110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
     "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }
 for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):
@@ -185,9 +186,9 @@ HUD["canvas_Pause/Restart"] = (ui("centre", 0, -50, 320, 76), "Restart")
 HUD["canvas_Pause/home"] = (ui("centre", 0, 50, 320, 76), "Home")
 HUD["canvas_Pause/exit"] = (ui("centre", 0, 150, 320, 76, colour=(0.6, 0.15, 0.1)), "Exit")
 HUD["canvas_failed/Title"] = (ui("top", 0, 80, 800, 90, opacity=0, font=56), None)
-HUD["canvas_failed/Score_label"] = (ui("centre", 0, -210, 600, 40, opacity=0, font=24), None)
+HUD["canvas_failed/Score_label"] = (ui("centre", 0, -168, 600, 40, opacity=0, font=24), None)
 HUD["canvas_MC/Score_label"] = (ui("centre", 0, -5, 600, 30, opacity=0, font=22), None)
-HUD["canvas_failed/Score_failed"] = (ui("centre", 0, -150, 400, 80, opacity=0, font=48), None)
+HUD["canvas_failed/Score_failed"] = (ui("centre", 0, -110, 400, 70, opacity=0, font=48), None)
 HUD["canvas_failed/Restart"] = (ui("centre", 0, -20, 320, 76, colour=(0.2, 0.6, 0.25)), "Try again")
 HUD["canvas_failed/home"] = (ui("centre", 0, 80, 320, 76), "Home")
 HUD["canvas_failed/Rate_now"] = (ui("centre", 0, 180, 320, 76, colour=(0.85, 0.55, 0.1)), "Rate us")

@@ -114,47 +114,67 @@ bool related(const iron::SceneObject& a, const iron::SceneObject& b) {
   return false;
 }
 
-bool within_drawn(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn) {
+bool covers_screen(const iron::SceneObject& o, const iron::UiScreen& screen) {
+  const iron::UiBox b = iron::ui_box(o, screen);
+  return b.x <= screen.area.x && b.y <= screen.area.y && b.x + b.w >= screen.area.x + screen.area.w &&
+         b.y + b.h >= screen.area.y + screen.area.h;
+}
+
+/// Whether the object is part of a drawn panel (a veil over the whole screen is no panel).
+bool in_a_panel(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn,
+                const iron::UiScreen& screen) {
   for (const iron::SceneObject* p = o.parent(); p; p = p->parent())
-    if (drawn.count(p)) return true;
+    if (drawn.count(p) && !covers_screen(*p, screen)) return true;
   return false;
 }
 
-/// Each control drawn on `screen` against every other control and every drawn part of the HUD,
-/// the parts taken whole (the map, not its dots and streets).
-void expect_no_control_overlaps(const iron::Scene& scene, const iron::UiScreen& screen) {
+/// Every control and every line of words drawn on `screen`, against each other and against the
+/// other parts drawn, taken whole (the map, not its dots and streets). A veil over the whole screen
+/// and an object's own panel or contents don't count.
+void expect_nothing_overlaps(const iron::Scene& scene, const iron::UiScreen& screen) {
   std::set<const iron::SceneObject*> drawn;
   for (const auto& o : scene.objects())
     if (iron::ui_shows(*o) && iron::ui_sight(scene, screen, *o).drawn) drawn.insert(o.get());
-  std::vector<const iron::SceneObject*> controls, parts;
+  std::vector<const iron::SceneObject*> judged, parts;
   for (const auto& o : scene.objects()) {
     if (!drawn.count(o.get())) continue;
-    if (iron::takes_pointer(*o)) controls.push_back(o.get());
-    if (!within_drawn(*o, drawn)) parts.push_back(o.get());
+    const bool read_or_touched = iron::takes_pointer(*o) || !iron::ui_words(*o).empty();
+    if (read_or_touched) judged.push_back(o.get());
+    else if (!in_a_panel(*o, drawn, screen) && !covers_screen(*o, screen)) parts.push_back(o.get());
   }
-  for (const iron::SceneObject* control : controls) {
-    const iron::UiBox a = iron::ui_box(*control, screen);
-    for (const iron::SceneObject* part : parts) {
-      if (related(*control, *part)) continue;
-      EXPECT_FALSE(overlap(a, iron::ui_box(*part, screen))) << control->name() << " overlaps " << part->name();
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    const iron::UiBox a = iron::ui_box(*judged[i], screen);
+    std::vector<const iron::SceneObject*> others(judged.begin() + i + 1, judged.end());
+    others.insert(others.end(), parts.begin(), parts.end());
+    for (const iron::SceneObject* other : others) {
+      if (related(*judged[i], *other)) continue;
+      EXPECT_FALSE(overlap(a, iron::ui_box(*other, screen))) << judged[i]->name() << " overlaps " << other->name();
     }
   }
 }
 
-// A finger meant for one control must never land on another, nor hide the map or the objective
-// line, in any form the hero plays in, with every control that comes and goes in play shown.
-TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
+// A finger meant for one control must never land on another, and no words may run into others or
+// hide under the map: in every form the hero plays in, with every control that comes and goes in
+// play shown, and on the screens around play.
+TEST_F(PlayScreen, NothingAPlayerReadsOrTouchesOverlapsAnotherPartOfTheScreen) {
   struct Case {
     const char* state;
     int hero;  // the selection index: 8 is the tank
-    std::vector<const char*> steps;
-    const char* shows;  // a control only that state shows, proving it was reached
+    std::vector<const char*> steps;  // after Continue, or instead of it under the briefing
+    std::vector<const char*> shows;  // what that state shows, proving it was reached
   } cases[] = {
-      {"on foot", 0, {}, "Attack"},
-      {"in the air", 0, {"tap Jump", "frames 6"}, "Fly"},
-      {"in flight", 0, {"tap Jump", "frames 6", "tap Fly", "frames 2"}, "FlyUp"},
-      {"in car form", 0, {"tap transfor_car", "run 2"}, "Gas"},
-      {"in tank form", 8, {"tap transfor_car", "run 2"}, "tank_shooting"},
+      {"on foot", 0, {}, {"Attack", "MinMap", "Objective"}},
+      {"in the air", 0, {"tap Jump", "frames 6"}, {"Fly", "MinMap", "Objective"}},
+      {"in flight", 0, {"tap Jump", "frames 6", "tap Fly", "frames 2"}, {"FlyUp", "MinMap", "Objective"}},
+      {"in car form", 0, {"tap transfor_car", "run 2"}, {"Gas", "MinMap", "Objective"}},
+      {"in tank form", 8, {"tap transfor_car", "run 2"}, {"tank_shooting", "MinMap", "Objective"}},
+      {"under the briefing", 0, {"run 3"}, {"Briefing", "Continue"}},
+      {"paused", 0, {"tap pause"}, {"resume"}},
+      {"on the failed screen", 0, {"damage Hero1 1000", "run 2"}, {"Title", "Score_label", "Rate_now"}},
+      {"on the complete screen", 0,
+       {"move Hero1 0 0 -54", "frames 2", "damage Enemy2_1 1000", "damage Enemy2_2 1000", "damage Enemy2_3 1000",
+        "run 12"},  // the screen at 4.5 s, its title, coins and stars one by one after it
+       {"Score_Gain", "Next_Level", "Result", "B3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -162,19 +182,19 @@ TEST_F(PlayScreen, NoControlOfPlayOverlapsAnotherControlOrThePartsOfTheHud) {
     runtime->store().set_int("CurrentItemInPlay", c.hero);
     runtime->load_scene_now("MainScene");
     player->command("frames 1");
-    player->tap("Continue");
-    player->run(1);
+    if (std::string(c.state) != "under the briefing") {
+      player->tap("Continue");
+      player->run(1);
+    }
     // As a hero who has both powers and stands beside a car has them.
     for (const char* name : {"Power1", "Power2", "pick_Car"}) runtime->scene().find_any(name)->set_active(true);
     for (const char* step : c.steps) player->command(step);
-    ASSERT_TRUE(player->drawn(c.shows));
-    ASSERT_TRUE(player->drawn("MinMap"));
-    ASSERT_TRUE(player->drawn("Objective"));
+    for (const char* name : c.shows) ASSERT_TRUE(player->drawn(name)) << name;
 
     // The reference screen, a squarer tablet and a long phone.
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {2400, 1080}}) {
       SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-      expect_no_control_overlaps(runtime->scene(), iron::ui_screen(width, height));
+      expect_nothing_overlaps(runtime->scene(), iron::ui_screen(width, height));
     }
   }
 }
