@@ -125,7 +125,8 @@ def streets():
 # holds the minimap (top) and the form switch under it; flight's Up and Down stand over the Fly
 # button in the column left of the attack buttons, so no control lies on the map or on another.
 HUD = {
-    "Scorer/Score": (ui("top_left", 24, 20, 220, 54, font=32), None),
+    "Scorer/Score": (ui("top_left", 24, 20, 260, 54, font=32), None),
+    "Scorer/Score/coins_word": (ui("left", 10, 0, 70, 30, opacity=0, font=20, text_colour=(0.95, 0.75, 0.2)), "Coins"),
     "timer/Timer": (ui("top", 0, 68, 200, 54, font=32), None),
     "setting_btn": (ui("top_right", -20, 20, 72, 72), "Set"),
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
