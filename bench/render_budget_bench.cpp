@@ -2,7 +2,9 @@
 // an offscreen window, the hero walking up the street into its enemies, each frame updated, drawn
 // and finished. Reports the mean, p95 and p99 frame times and the peak memory, and the ratio of
 // the mean frame to a bare instanced draw of the same triangle count measured in the same run:
-// how far the frame is above what the rasteriser needs for that geometry at the least.
+// how far the frame is above what the rasteriser needs for that geometry at the least. Also the
+// mean time of the game's own update and the processor time a frame takes on all threads, which
+// other work on the machine inflates less than the wall-clock figures.
 // Run it as the target machine does: LP_NUM_THREADS=2 taskset -c 0,1 ironpolis_bench
 // --benchmark_filter=PlayBudget.
 #include <benchmark/benchmark.h>
@@ -10,16 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "mission_world.h"
 #include "platform/render/renderer.h"
-#include "platform/runtime.h"
-#include "platform/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_input.h"
-#include "platform/ui/widgets.h"
 #include "platform/window/window.h"
 #include "process_memory.h"
 
@@ -33,6 +33,19 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// Processor time of the whole process so far (every thread: the game's and the rasteriser's), ms.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / double(v.size());
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -51,31 +64,31 @@ void BM_PlayBudget(benchmark::State& state) {
   iron::Renderer renderer;
   iron::UiInput input;
   for (auto _ : state) {
-    auto store = std::make_unique<iron::MemorySettingsStore>();
-    store->set_int("CurrentLevel", 20);
-    iron::Runtime runtime({}, std::move(store), std::make_unique<iron::RecordingDevice>());
-    runtime.load_scene_now("MainScene");
-    runtime.run_frame(1.0 / 60);
-    runtime.scene().find("Continue")->get<iron::Button>()->press();
+    // The hero is healed every frame, so all 60 s are play, not the failed mission's screen.
+    bench::MissionWorld world = bench::mission_start(20);
+    iron::Runtime& runtime = *world.runtime;
     // The driver compiles its shader variants on first use: a second of play before timing.
     for (int i = 0; i < 60; ++i) {
-      runtime.run_frame(1.0 / 60);
+      world.frame(bench::kFrame60);
       renderer.draw(runtime.scene(), input, kWidth, kHeight);
     }
     renderer.finish();
-    std::vector<double> frames;
+    std::vector<double> frames, updates;
     double triangles = 0;
+    const double cpu_start = process_cpu_ms();
     for (int i = 0; i < kPlayFrames; ++i) {
       // Up the street, drifting side to side, into the fight.
       if (auto* stick = runtime.scene().find("joy1"))
         if (auto* joystick = stick->get<iron::Joystick>()) joystick->set_axis(i / 240 % 2 ? 0.3f : -0.3f, 0.6f);
       const auto start = Clock::now();
-      runtime.run_frame(1.0 / 60);
+      world.frame(bench::kFrame60);
+      updates.push_back(ms_since(start));
       renderer.draw(runtime.scene(), input, kWidth, kHeight);
       renderer.finish();
       frames.push_back(ms_since(start));
       triangles += double(renderer.triangles());
     }
+    const double cpu_per_frame = (process_cpu_ms() - cpu_start) / kPlayFrames;
     triangles /= kPlayFrames;
     std::vector<double> reference;
     for (int i = 0; i < kReferenceFrames; ++i) {
@@ -84,17 +97,15 @@ void BM_PlayBudget(benchmark::State& state) {
       renderer.finish();
       reference.push_back(ms_since(start));
     }
-    double mean = 0, floor = 0;
-    for (double f : frames) mean += f;
-    for (double f : reference) floor += f;
-    mean /= double(frames.size());
-    floor /= double(reference.size());
-    state.counters["mean_ms"] = mean;
+    const double frame = mean(frames), floor = mean(reference);
+    state.counters["mean_ms"] = frame;
     state.counters["p95_ms"] = percentile(frames, 0.95);
     state.counters["p99_ms"] = percentile(frames, 0.99);
     state.counters["triangles"] = triangles;
     state.counters["bare_ms"] = floor;
-    state.counters["ratio"] = mean / floor;
+    state.counters["ratio"] = frame / floor;
+    state.counters["update_ms"] = mean(updates);
+    state.counters["cpu_ms"] = cpu_per_frame;
     state.counters["peak_rss_mib"] = bench::peak_rss_mib();
   }
 }

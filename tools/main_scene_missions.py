@@ -47,10 +47,12 @@ def kind_stats(n):
 
 
 def mission_time(n):
-    """Seconds allowed. Set from the autopilot's plays: some five times what it needs in mission 1,
-    down to twice in mission 20, so the clock matters more as the missions go on."""
-    return [50, 150, 40, 50, 70, 60, 220, 100, 140, 140,
-            110, 140, 200, 170, 160, 180, 150, 140, 120, 170][n - 1]
+    """Seconds allowed. Set from the autopilot's plays with both heroes: it has some four fifths of
+    the time left in missions 1-5, seven tenths in 6-10, three fifths in 11-15 and about half in
+    16-20 (mission 19 the tightest), so the clock matters more as the missions go on; a player
+    takes longer than the autopilot."""
+    return [50, 150, 40, 50, 70, 60, 120, 100, 80, 110,
+            110, 140, 150, 170, 110, 150, 150, 100, 120, 170][n - 1]
 
 
 def kill_target(n):

@@ -118,7 +118,8 @@ def minimap():
 
 def hud():
     return group("Canvas", [
-        group("Scorer", [text("Score", "0")]),
+        # The coin balance, with a word that says so beside the number.
+        group("Scorer", [dict(text("Score", "0"), children=[{"name": "coins_word"}])]),
         group("timer", [text("Timer", "00:00")]),
         button("setting_btn", "Open", target="Canvas/settings_panel"),
         # The hero's standing: health, the objective line and the pickup notice, hidden as one by

@@ -125,7 +125,8 @@ def streets():
 # holds the minimap (top) and the form switch under it; flight's Up and Down stand over the Fly
 # button in the column left of the attack buttons, so no control lies on the map or on another.
 HUD = {
-    "Scorer/Score": (ui("top_left", 24, 20, 220, 54, font=32), None),
+    "Scorer/Score": (ui("top_left", 24, 20, 260, 54, font=32), None),
+    "Scorer/Score/coins_word": (ui("left", 10, 0, 70, 30, opacity=0, font=20, text_colour=(0.95, 0.75, 0.2)), "Coins"),
     "timer/Timer": (ui("top", 0, 68, 200, 54, font=32), None),
     "setting_btn": (ui("top_right", -20, 20, 72, 72), "Set"),
     "pause": (ui("top_right", -104, 20, 72, 72), "II"),
@@ -174,9 +175,9 @@ HUD = {
     "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
     "canvas_MC/LevelComplete": (ui("centre", 0, 190, 300, 70, colour=(0.25, 0.3, 0.45)), "Done"),
     "canvas_MC/score": (ui("centre", -250, -60, 72, 72, colour=(0.95, 0.75, 0.2)), None),
-    "canvas_MC/B1": (ui("centre", -110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B2": (ui("centre", 0, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B3": (ui("centre", 110, -170, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B1": (ui("centre", -110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B2": (ui("centre", 0, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    "canvas_MC/B3": (ui("centre", 110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
     "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }
 for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):

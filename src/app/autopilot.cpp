@@ -26,7 +26,7 @@ constexpr float kCarArrive = 22.0f;     // metres from the goal at which the car
 constexpr float kFacingWay = 0.95f;     // cosine: the hero faces its way closely enough to take the car
 constexpr float kCarTopSpeed = 18.0f;   // m/s on a straight street
 constexpr float kCarTurnSpeed = 6.0f;   // m/s through a crossing or a sharp turn
-constexpr float kCarSlowBefore = 16.0f; // metres before a crossing to turn at it the car slows
+constexpr float kCarSlowBefore = 16.0f; // metres: the car slows this far before a crossing it turns at
 // Speeds are taken over this many frames: physics steps don't fall evenly into frames.
 constexpr std::size_t kTrackFrames = 4;
 constexpr float kTankRange = 28.0f;     // metres within which the tank stops and fires

@@ -126,7 +126,7 @@ TEST(AutopilotDriving, AFarGoalIsReachedInTheCarAndTheTankFiresOnIt) {
     player.command("autopilot 7");
     const iron::SceneObject* car = runtime->scene().find(c.car);
     ASSERT_NE(car, nullptr) << "still on foot";
-    EXPECT_GT(car->position().z, 45.0f) << "no further than a sprint gets in that time";
+    EXPECT_GT(car->position().z, 45.0f) << "the car never got going down the street";
     if (!c.gun) continue;
     player.command("autopilot 4");
     EXPECT_NE(runtime->scene().find(c.car), nullptr) << "the tank fights from the street";

@@ -114,15 +114,18 @@ bool related(const iron::SceneObject& a, const iron::SceneObject& b) {
   return false;
 }
 
-bool within_drawn(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn) {
-  for (const iron::SceneObject* p = o.parent(); p; p = p->parent())
-    if (drawn.count(p)) return true;
-  return false;
-}
-
-bool covers_screen(const iron::UiBox& b, const iron::UiScreen& screen) {
+bool covers_screen(const iron::SceneObject& o, const iron::UiScreen& screen) {
+  const iron::UiBox b = iron::ui_box(o, screen);
   return b.x <= screen.area.x && b.y <= screen.area.y && b.x + b.w >= screen.area.x + screen.area.w &&
          b.y + b.h >= screen.area.y + screen.area.h;
+}
+
+/// Whether the object is part of a drawn panel (a veil over the whole screen is no panel).
+bool in_a_panel(const iron::SceneObject& o, const std::set<const iron::SceneObject*>& drawn,
+                const iron::UiScreen& screen) {
+  for (const iron::SceneObject* p = o.parent(); p; p = p->parent())
+    if (drawn.count(p) && !covers_screen(*p, screen)) return true;
+  return false;
 }
 
 /// Every control and every line of words drawn on `screen`, against each other and against the
@@ -137,7 +140,7 @@ void expect_nothing_overlaps(const iron::Scene& scene, const iron::UiScreen& scr
     if (!drawn.count(o.get())) continue;
     const bool read_or_touched = iron::takes_pointer(*o) || !iron::ui_words(*o).empty();
     if (read_or_touched) judged.push_back(o.get());
-    else if (!within_drawn(*o, drawn) && !covers_screen(iron::ui_box(*o, screen), screen)) parts.push_back(o.get());
+    else if (!in_a_panel(*o, drawn, screen) && !covers_screen(*o, screen)) parts.push_back(o.get());
   }
   for (std::size_t i = 0; i < judged.size(); ++i) {
     const iron::UiBox a = iron::ui_box(*judged[i], screen);
@@ -170,8 +173,8 @@ TEST_F(PlayScreen, NothingAPlayerReadsOrTouchesOverlapsAnotherPartOfTheScreen) {
       {"on the failed screen", 0, {"damage Hero1 1000", "run 2"}, {"Title", "Score_label", "Rate_now"}},
       {"on the complete screen", 0,
        {"move Hero1 0 0 -54", "frames 2", "damage Enemy2_1 1000", "damage Enemy2_2 1000", "damage Enemy2_3 1000",
-        "run 5"},
-       {"Score_Gain", "Next_Level"}},
+        "run 12"},  // the screen at 4.5 s, its title, coins and stars one by one after it
+       {"Score_Gain", "Next_Level", "Result", "B3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);

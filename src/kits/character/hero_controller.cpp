@@ -15,6 +15,8 @@
 namespace kit {
 
 namespace {
+// The ray under the centre starts this far above the feet so it never begins inside the ground.
+constexpr float kProbeLift = 0.3f;
 // The ground probe is a ball this much narrower than the body's round bottom, so it starts clear of
 // whatever the body touches and finds only what lies below.
 constexpr float kFootInset = 0.1f;
@@ -86,14 +88,18 @@ void HeroController::on_frame() { check_death(); }
 
 void HeroController::probe_ground() {
   const iron::Vec3 feet = object().position();
-  // A ball in the body's round bottom, dropped to just below the feet: it finds footing off the
-  // centre line too (a roof's or a car's edge), which a ray under the centre missed, leaving the
-  // hero resting there neither standing nor falling.
-  const float lift = foot_ + kFootInset;
-  const auto hit = runtime().physics().sphere_cast(feet + iron::kUp * lift, foot_, -iron::kUp,
-                                                   kFootInset + ground_probe, shape_);
-  const bool footing = hit && hit->normal.y >= kLeastFooting;
-  slide_ = hit && !footing ? flat(hit->normal) : iron::Vec3(0.0f);
+  iron::PhysicsWorld& physics = runtime().physics();
+  const bool under_centre =
+      physics.raycast(feet + iron::kUp * kProbeLift, -iron::kUp, kProbeLift + ground_probe, shape_).has_value();
+  // Off the centre line the ray finds nothing where the body's round bottom rests on a roof's or a
+  // car's edge, and the hero stayed there neither standing nor falling. A ball in that round
+  // bottom, dropped to just below the feet, finds it. (It alone would also meet a car shoving the
+  // hero, and the ground controls would flicker.)
+  const auto rest = under_centre ? std::nullopt
+                                 : physics.sphere_cast(feet + iron::kUp * (foot_ + kFootInset), foot_, -iron::kUp,
+                                                       kFootInset + ground_probe, shape_);
+  const bool footing = under_centre || (rest && rest->normal.y >= kLeastFooting);
+  slide_ = rest && !footing ? flat(rest->normal) : iron::Vec3(0.0f);
   if (glm::length(slide_) > 1e-4f) slide_ = glm::normalize(slide_) * kSlideSpeed;
   // Rising from a jump or lift-off: still near the ground, but not standing on it. A hero in flight
   // hovering low isn't standing either: counted as grounded it lost its flight controls, and a
