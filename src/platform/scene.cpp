@@ -79,7 +79,9 @@ void Scene::update_listing(Component& c) {
     if (c.hook_slots_[hook] >= 0) hook_lists_[hook].set_live(c.hook_slots_[hook], wanted);
   if (!c.kind_->listed) return;
   if (wanted == (c.live_slot_ >= 0)) return;
-  std::vector<Component*>& list = live_[c.kind_->listed_under ? c.kind_->listed_under : c.kind_];
+  const ComponentKind* listed = c.kind_->listed_under ? c.kind_->listed_under : c.kind_;
+  ++live_changes_[listed];
+  std::vector<Component*>& list = live_[listed];
   if (wanted) {
     c.live_slot_ = static_cast<std::int32_t>(list.size());
     list.push_back(&c);

@@ -116,6 +116,14 @@ class Scene {
     const auto found = live_.find(&kind_for<T>());
     return LiveList<T>(found != live_.end() ? found->second : kNone);
   }
+  /// How many times a listed component of class T has joined or left its live list: an owner that
+  /// finds the count unchanged knows none of its T components went live or stopped since it looked.
+  template <class T>
+  std::uint64_t live_changes() const {
+    static_assert(T::kListed, "only kinds that ask for it are listed");
+    const auto found = live_changes_.find(&kind_for<T>());
+    return found != live_changes_.end() ? found->second : 0;
+  }
 
   // Frame loop support.
   /// Calls the first-frame hook of every live component that hasn't had it, including those that
@@ -160,6 +168,7 @@ class Scene {
   HookList hook_lists_[kHookKinds];
   std::vector<Component*> pending_first_frame_;
   std::unordered_map<const ComponentKind*, std::vector<Component*>> live_;
+  std::unordered_map<const ComponentKind*, std::uint64_t> live_changes_;
   std::vector<SceneObject*> delayed_;
   SequenceScheduler sequences_;
   bool marked_any_ = false;

@@ -86,6 +86,24 @@ TEST_F(Poses, VictoryRaisesBothArmsWhereIdleLetsThemHang) {
   EXPECT_GT(largest_turn(idle, snapshot()), 90.0f);
 }
 
+TEST_F(Poses, APartSwitchedOffMissesThePoseAndTakesItWhenBackOn) {
+  seconds(0.5);
+  const iron::Vec3 hanging = down_of("arm_l");
+  // Both ways of leaving play: the part switched off, and its object made inactive.
+  auto& arm_l = part("arm_l");
+  auto& arm_r = part("arm_r");
+  arm_l.get<iron::PosedPart>()->set_enabled(false);
+  arm_r.set_active(false);
+  play("Victory11");
+  seconds(1.0);
+  EXPECT_EQ(down_of("arm_l"), hanging) << "a switched-off part is left alone";
+  // Back on while the character holds its pose: nothing else changes, yet both must catch up.
+  arm_l.get<iron::PosedPart>()->set_enabled(true);
+  arm_r.set_active(true);
+  seconds(0.1);
+  for (const char* arm : {"arm_l", "arm_r"}) EXPECT_GT(down_of(arm).y, 0.8f) << arm << " points up";
+}
+
 TEST_F(Poses, EveryStateHasAPoseOfItsOwn) {
   // Compared at the same times in state, so the idle's own breathing can't pass for a difference.
   const std::vector<std::string> states = g.get<iron::Animator>("Hero").states;

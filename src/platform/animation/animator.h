@@ -2,14 +2,20 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/limb_pose.h"
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/ref.h"
 
 namespace iron {
+
+class FormMorph;
+class PosedPart;
 
 class Animator final : public Component {
  public:
@@ -25,7 +31,12 @@ class Animator final : public Component {
   /// of the character's parts.
   const LimbPose& pose_now(Limb limb) const;
 
+  /// Takes `part` among those it poses after every frame; a part joins when it first goes live.
+  void add_part(PosedPart& part);
+
   void on_created() override;
+  /// Poses its parts, unless nothing they are posed from changed since the last frame.
+  void on_after_frame() override;
   static void declare(Fields<Animator>& f);
 
  private:
@@ -38,6 +49,18 @@ class Animator final : public Component {
   mutable std::array<LimbPose, kLimbCount> poses_;
   mutable double posed_at_ = -1.0;
   mutable unsigned posed_ = 0;
+
+  std::vector<Ref<PosedPart>> parts_;
+  // The live ones among them, gathered again whenever a part anywhere goes live, stops or goes.
+  std::vector<PosedPart*> live_parts_;
+  unsigned limbs_used_ = 0;  // a bit per limb some part of this character follows
+  // The folding parts' morphs, each with the amount its parts were last posed at.
+  std::vector<std::pair<Ref<FormMorph>, float>> morphs_;
+  // What the parts were last posed from: the limbs' poses and the count of parts going live or
+  // stopping in the scene. A still character's parts are then not visited at all.
+  std::array<LimbPose, kLimbCount> shown_;
+  std::uint64_t seen_part_changes_ = 0;
+  bool parts_added_ = false;
 };
 
 }  // namespace iron

@@ -13,25 +13,23 @@ void PosedPart::declare(Fields<PosedPart>& f) {
       .field("foldScale", &PosedPart::fold_scale);
 }
 
-void PosedPart::take_rest() {
+void PosedPart::on_first_frame() {
   rest_position_ = object().local_position();
   rest_rotation_ = object().local_rotation();
   rest_scale_ = object().local_scale();
   limb_ = limb_named(limb);
   fold_turn_ = quat_from_euler_degrees(fold_rotation);
-  rest_taken_ = true;
+  // Looked up once: a character's parts stay under it.
+  const SceneObject* owner = object().parent();
+  Animator* animator = owner ? owner->get_in_parents<Animator>() : nullptr;
+  if (!limb_ || !animator) return;
+  if (fold_scale.x > 0)
+    if (FormMorph* m = owner->get_in_parents<FormMorph>()) morph_ = m->ref<FormMorph>();
+  animator->add_part(*this);
 }
 
-void PosedPart::on_after_frame() {
-  if (!rest_taken_) take_rest();
-  const SceneObject* owner = object().parent();
-  // Looked up once: a character's parts stay under it.
-  if (!animator_ && owner)
-    if (Animator* a = owner->get_in_parents<Animator>()) animator_ = a->ref<Animator>();
-  if (!limb_ || !animator_) return;
-  if (!morph_ && fold_scale.x > 0)
-    if (FormMorph* m = owner->get_in_parents<FormMorph>()) morph_ = m->ref<FormMorph>();
-  const LimbPose& pose = animator_->pose_now(*limb_);
+void PosedPart::pose(const Animator& animator) {
+  const LimbPose& pose = animator.pose_now(*limb_);
   const float f = morph_ && fold_scale.x > 0 ? limb_fold(*limb_, morph_->amount()) : 0.0f;
   if (posed_from_ == pose && folded_ == f) return;
   posed_from_ = pose;

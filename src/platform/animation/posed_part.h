@@ -1,6 +1,6 @@
-// A body part that takes its pose from the nearest Animator above it: every frame its local
-// rotation and position are set from the animator's state and the time in that state, so arms,
-// legs, torso and head show what the character is doing. Plain object transforms: headless runs
+// A body part that takes its pose from the nearest Animator above it: the animator sets its local
+// rotation and position from its state and the time in that state, so arms, legs, torso and head
+// show what the character is doing. Plain object transforms: headless runs
 // pose exactly like the window does, and the part needs no collider (physics never sees it).
 // A part with a fold also goes where it belongs in its character's other form (a robot's car)
 // as a FormMorph above it folds.
@@ -22,6 +22,9 @@ class FormMorph;
 
 class PosedPart : public Component {
  public:
+  // Listed so an animator can tell whether any part went live or stopped since its last pass.
+  static constexpr bool kListed = true;
+
   /// Which limb this part belongs to; a name limb_named doesn't know leaves the part still.
   std::string limb = "torso";
   /// The joint the limb turns about, in the parent's space (shoulder, hip, neck, waist).
@@ -33,19 +36,20 @@ class PosedPart : public Component {
   Vec3 fold_scale{0.0f};
 
   static void declare(Fields<PosedPart>& f);
-  void on_after_frame() override;
+  /// Takes the rest transform and joins the animator above (and the morph, if it folds).
+  void on_first_frame() override;
 
  private:
-  /// The rest transform, the limb and the animator and morph above, taken at the first pose.
-  void take_rest();
+  friend class Animator;
+  /// Sets the part from `animator`'s pose now and its morph's fold; leaves it alone when neither
+  /// changed since the last time.
+  void pose(const Animator& animator);
 
-  bool rest_taken_ = false;
   Vec3 rest_position_{0.0f};
   Quat rest_rotation_ = kIdentityRotation;
   Vec3 rest_scale_{1.0f};
   std::optional<Limb> limb_;
   Quat fold_turn_ = kIdentityRotation;
-  Ref<Animator> animator_;
   Ref<FormMorph> morph_;
   // What the part was last posed from: a still character leaves its parts alone.
   std::optional<LimbPose> posed_from_;
