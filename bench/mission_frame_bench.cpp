@@ -34,10 +34,18 @@ double cpu_now() {
 double seconds_since(double start) { return cpu_now() - start; }
 
 /// Times frames of one physics step and, after each, the backend's own step of the same world.
-/// Iteration time is the frame's; counters give the bare step, their ratio and the pairs.
+/// Iteration time is the frame's; counters give the bare step, their ratio and the pairs, and
+/// where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours beyond the
+/// bare step: syncing colliders, trigger tests, dispatching reports), the navigation crowd, and
+/// the game's components (`ai_us` in the physics-step hooks, `frame_us` in the per-frame hooks and
+/// sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras). The runtime times
+/// those parts on the wall clock (the thread's own clock would cost more than some of them), so
+/// on a busy core they may add up to a little more than the frame.
 /// Returns the mean frame in µs.
 double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
   double frames = 0, bare = 0;
+  iron::FramePhases phases;
+  w.runtime->time_phases(&phases);
   for (auto _ : state) {
     auto start = cpu_now();
     w.frame(kStep);
@@ -48,10 +56,18 @@ double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
     w.runtime->physics().simulate_only(static_cast<float>(kStep));
     bare += seconds_since(start);
   }
+  w.runtime->time_phases(nullptr);
   const double n = std::max<double>(1, static_cast<double>(state.iterations()));
-  state.counters["bare_step_us"] = bare / n * 1e6;
+  const auto per_frame_us = [&](double seconds) { return seconds / n * 1e6; };
+  state.counters["bare_step_us"] = per_frame_us(bare);
   state.counters["frame_per_bare"] = frames / bare;
   state.counters["pairs"] = static_cast<double>(w.runtime->physics().overlapping_pairs());
+  state.counters["physics_us"] = per_frame_us(phases.physics);
+  state.counters["wrapper_us"] = per_frame_us(phases.physics - bare);
+  state.counters["nav_us"] = per_frame_us(phases.navigation);
+  state.counters["ai_us"] = per_frame_us(phases.physics_hooks);
+  state.counters["frame_us"] = per_frame_us(phases.frame_hooks + phases.sequences);
+  state.counters["after_frame_us"] = per_frame_us(phases.after_frame_hooks);
   return frames / n * 1e6;
 }
 

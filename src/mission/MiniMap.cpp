@@ -1,5 +1,8 @@
 #include "mission/MiniMap.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "kits/character/enemy_ai.h"
 #include "mission/MapMarker.h"
 #include "platform/scene.h"
@@ -19,6 +22,20 @@ void place(const MiniMap& map, const iron::ObjRef& dot, const iron::Vec3* world,
   const iron::Vec3 at = map.to_map(*world, frame.width, frame.height);
   rect->x = at.x - rect->width / 2;
   rect->y = at.y - rect->height / 2;
+}
+
+/// Where the live components of T that `shown` accepts are, in scene order (the scene's list of
+/// them keeps none), so each dot keeps standing for the same thing from frame to frame.
+template <class T, class Shown>
+std::vector<iron::Vec3> places_of(const iron::Scene& scene, Shown shown) {
+  std::vector<const T*> found;
+  for (const T& c : scene.live<T>())
+    if (shown(c)) found.push_back(&c);
+  std::sort(found.begin(), found.end(),
+            [](const T* a, const T* b) { return a->object().serial() < b->object().serial(); });
+  std::vector<iron::Vec3> places;
+  for (const T* c : found) places.push_back(c->object().position());
+  return places;
 }
 
 /// Fills `dots` with `points` in order; dots left over are hidden.
@@ -53,15 +70,11 @@ void MiniMap::on_after_frame() {
   if (!hero) hero = scene().find_with_tag("PlayerCar");
   const iron::Vec3 hero_at = hero ? hero->position() : iron::Vec3(0.0f);
   place(*this, hero_dot, hero ? &hero_at : nullptr, *frame);
-  std::vector<iron::Vec3> enemies, keys, zones;
-  for (auto& o : scene().objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* e = o->get<kit::EnemyAI>(); e && e->is_live() && !e->dead && e->health > 0) enemies.push_back(o->position());
-    if (auto* m = o->get<MapMarker>(); m && m->is_live()) (m->kind == "key" ? keys : zones).push_back(o->position());
-  }
-  place_all(*this, enemy_dots, enemies, *frame);
-  place_all(*this, key_dots, keys, *frame);
-  place_all(*this, zone_dots, zones, *frame);
+  const auto living = [](const kit::EnemyAI& e) { return !e.dead && e.health > 0; };
+  const auto is_key = [](const MapMarker& m) { return m.kind == "key"; };
+  place_all(*this, enemy_dots, places_of<kit::EnemyAI>(scene(), living), *frame);
+  place_all(*this, key_dots, places_of<MapMarker>(scene(), is_key), *frame);
+  place_all(*this, zone_dots, places_of<MapMarker>(scene(), std::not_fn(is_key)), *frame);
 }
 
 IRON_COMPONENT(MiniMap);

@@ -79,6 +79,7 @@ class Component {
   const ComponentKind* kind_ = nullptr;
   std::uint8_t hooks_ = 0;
   std::int32_t live_slot_ = -1;  // index in the scene's live list of its kind, -1 when not in it
+  std::int32_t hook_slots_[3] = {-1, -1, -1};  // index in the scene's list of each hook, -1 when not in it
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -36,8 +36,10 @@ struct ComponentKind {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;  ///< empty for kinds that can't be made from data
   std::uint8_t hooks = 0;
-  /// The scene keeps a list of the live components of this kind (see Scene::live).
+  /// The scene keeps a list of the live components of this kind (see Scene::live): its own, or
+  /// that of `listed_under`, a base kind whose list takes its subclasses too.
   bool listed = false;
+  const ComponentKind* listed_under = nullptr;
   std::vector<FieldDecl> fields;
   std::vector<OperationDecl> operations;
 

@@ -125,6 +125,8 @@ ComponentKind& kind_for() {
       k.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
       k.hooks = hooks_of<T>();
       if constexpr (requires { T::kListed; }) k.listed = T::kListed;
+      if constexpr (requires { typename T::ListedAs; })
+        if constexpr (!std::is_same_v<typename T::ListedAs, T>) k.listed_under = &kind_for<typename T::ListedAs>();
     }
     if constexpr (DeclaresFields<T>) {
       Fields<T> f(k);

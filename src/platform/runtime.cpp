@@ -1,6 +1,7 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,25 @@ namespace {
 // More steps than this in one frame would only make a slow frame slower; the rest is dropped.
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 constexpr double kStepSlack = 1e-7;
+
+/// Adds the time its scope takes to one of the frame's phases, when they are timed.
+class PhaseTimer {
+ public:
+  PhaseTimer(FramePhases* phases, double FramePhases::*phase) : phases_(phases), phase_(phase) {
+    if (phases_) start_ = std::chrono::steady_clock::now();
+  }
+  PhaseTimer(const PhaseTimer&) = delete;
+  PhaseTimer& operator=(const PhaseTimer&) = delete;
+  ~PhaseTimer() {
+    if (phases_) phases_->*phase_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  FramePhases* phases_;
+  double FramePhases::*phase_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 std::vector<std::string> read_build_order(const std::filesystem::path& assets) {
@@ -109,8 +129,15 @@ void Runtime::run_physics_steps(double scaled_seconds) {
     if (++steps > kMaxPhysicsStepsPerFrame) continue;
     clock_.delta_ = FrameClock::kPhysicsStep;
     scene_->flush_first_frames();
-    scene_->run_physics_hooks();
-    navigation_->step(*scene_, FrameClock::kPhysicsStep);
+    {
+      PhaseTimer t(phases_, &FramePhases::physics_hooks);
+      scene_->run_physics_hooks();
+    }
+    {
+      PhaseTimer t(phases_, &FramePhases::navigation);
+      navigation_->step(*scene_, FrameClock::kPhysicsStep);
+    }
+    PhaseTimer t(phases_, &FramePhases::physics);
     physics_->step(FrameClock::kPhysicsStep);
   }
 }
@@ -136,10 +163,19 @@ void Runtime::simulate(double real_seconds) {
   clock_.delta_ = static_cast<float>(scaled);
   clock_.game_time_ += scaled;
   scene_->flush_first_frames();
-  scene_->run_frame_hooks();
-  scene_->sequences().resume_due(clock_.game_time_, clock_.frame_);
+  {
+    PhaseTimer t(phases_, &FramePhases::frame_hooks);
+    scene_->run_frame_hooks();
+  }
+  {
+    PhaseTimer t(phases_, &FramePhases::sequences);
+    scene_->sequences().resume_due(clock_.game_time_, clock_.frame_);
+  }
   scene_->flush_first_frames();
-  scene_->run_after_frame_hooks();
+  {
+    PhaseTimer t(phases_, &FramePhases::after_frame_hooks);
+    scene_->run_after_frame_hooks();
+  }
   scene_->destroy_due(clock_.game_time_);
   store_->flush();
 }

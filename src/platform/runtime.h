@@ -42,6 +42,17 @@ class Presenter {
   virtual void draw_and_present() = 0;
 };
 
+/// Where the simulation's time goes, in seconds summed over the frames run while a runtime was
+/// handed it (see Runtime::time_phases): for benchmarks and profiling.
+struct FramePhases {
+  double physics_hooks = 0;      ///< the components' physics-step hooks: enemy AI, hero, death accounting
+  double navigation = 0;         ///< the crowd agents
+  double physics = 0;            ///< the physics world's step, its trigger reports and their hooks
+  double frame_hooks = 0;        ///< the per-frame hooks
+  double sequences = 0;          ///< timed sequences resumed
+  double after_frame_hooks = 0;  ///< the after-frame hooks: poses, HUD, minimap, cameras
+};
+
 struct RuntimeConfig {
   /// Folder holding scenes/ (scene files and build.json, the build order).
   std::filesystem::path assets = find_asset_folder();
@@ -112,6 +123,10 @@ class Runtime {
     return nullptr;
   }
 
+  /// Adds the time of each part of every frame's simulation to `phases` from now on (nullptr:
+  /// stops; nothing is timed then). It must outlive its use here.
+  void time_phases(FramePhases* phases) { phases_ = phases; }
+
   /// Shows the frames on `presenter` from now on (nullptr: none). It must outlive its use here.
   void set_presenter(Presenter* presenter) { presenter_ = presenter; }
 
@@ -141,6 +156,7 @@ class Runtime {
   float listener_volume_ = 1.0f;
   bool quit_requested_ = false;
   Presenter* presenter_ = nullptr;
+  FramePhases* phases_ = nullptr;
   std::vector<std::unique_ptr<FrameService>> services_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while the services it uses still exist
 };

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -36,10 +37,26 @@ void Scene::take_ownership(std::unique_ptr<SceneObject> object) {
   objects_.push_back(std::move(object));
 }
 
+void Scene::HookList::set_live(std::size_t i, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+  live[i / 64] = on ? live[i / 64] | bit : live[i / 64] & ~bit;
+}
+
+void Scene::HookList::add(Component& c) {
+  components.push_back(&c);
+  if (live.size() * 64 < components.size()) live.push_back(0);
+  set_live(components.size() - 1, c.is_live());
+}
+
+void Scene::add_to_hook_list(Hook hook, Component& c) {
+  c.hook_slots_[hook] = static_cast<std::int32_t>(hook_lists_[hook].components.size());
+  hook_lists_[hook].add(c);
+}
+
 void Scene::add_to_hook_lists(Component& c) {
-  if (c.hooks_ & kHookPhysics) physics_list_.push_back(&c);
-  if (c.hooks_ & kHookFrame) frame_list_.push_back(&c);
-  if (c.hooks_ & kHookAfterFrame) after_frame_list_.push_back(&c);
+  if (c.hooks_ & kHookPhysics) add_to_hook_list(kPhysicsHook, c);
+  if (c.hooks_ & kHookFrame) add_to_hook_list(kFrameHook, c);
+  if (c.hooks_ & kHookAfterFrame) add_to_hook_list(kAfterFrameHook, c);
 }
 
 void Scene::register_tree(SceneObject& root) {
@@ -52,14 +69,17 @@ void Scene::register_tree(SceneObject& root) {
     }
   };
   Walk{*this}(root);
+  tree_changed();
   root.refresh_hierarchy(root.parent_ ? root.parent_->active_in_hierarchy_ : true);
 }
 
 void Scene::update_listing(Component& c) {
-  if (!c.kind_->listed) return;
   const bool wanted = c.is_live() && c.object_->alive();
+  for (int hook = 0; hook < kHookKinds; ++hook)
+    if (c.hook_slots_[hook] >= 0) hook_lists_[hook].set_live(c.hook_slots_[hook], wanted);
+  if (!c.kind_->listed) return;
   if (wanted == (c.live_slot_ >= 0)) return;
-  std::vector<Component*>& list = live_[c.kind_];
+  std::vector<Component*>& list = live_[c.kind_->listed_under ? c.kind_->listed_under : c.kind_];
   if (wanted) {
     c.live_slot_ = static_cast<std::int32_t>(list.size());
     list.push_back(&c);
@@ -86,20 +106,29 @@ void Scene::flush_first_frames() {
   pending_first_frame_.clear();
 }
 
-void Scene::run_hook_list(std::vector<Component*>& list, void (Component::*hook)()) {
+void Scene::run_hook_list(Hook hook, void (Component::*call)()) {
   // Components added by a hook join from the next pass; destroyed ones stay listed until the end
-  // of the frame, so indices stay valid.
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
-      (c->*hook)();
+  // of the frame, so indices stay valid (the list itself may grow, so it is indexed afresh).
+  HookList& list = hook_lists_[hook];
+  const std::size_t n = list.components.size();
+  for (std::size_t word = 0; word * 64 < n; ++word) {
+    std::uint64_t bits = list.live[word];
+    while (bits) {
+      const int bit = std::countr_zero(bits);
+      const std::size_t i = word * 64 + bit;
+      if (i >= n) break;
+      Component* c = list.components[i];
+      if (c->started_ && c->enabled_ && c->object_->active_in_hierarchy_ && !c->object_->destroy_pending_)
+        (c->*call)();
+      // The hook may have switched later components on or off: this word is read again past it.
+      bits = bit == 63 ? 0 : list.live[word] & (~std::uint64_t{0} << (bit + 1));
+    }
   }
 }
 
-void Scene::run_physics_hooks() { run_hook_list(physics_list_, &Component::on_physics_step); }
-void Scene::run_frame_hooks() { run_hook_list(frame_list_, &Component::on_frame); }
-void Scene::run_after_frame_hooks() { run_hook_list(after_frame_list_, &Component::on_after_frame); }
+void Scene::run_physics_hooks() { run_hook_list(kPhysicsHook, &Component::on_physics_step); }
+void Scene::run_frame_hooks() { run_hook_list(kFrameHook, &Component::on_frame); }
+void Scene::run_after_frame_hooks() { run_hook_list(kAfterFrameHook, &Component::on_after_frame); }
 
 void Scene::mark_tree(SceneObject& o) {
   if (o.destroy_pending_) return;
@@ -130,6 +159,7 @@ void Scene::destroy_due(double now) {
 
 void Scene::remove_marked() {
   marked_any_ = false;
+  tree_changed();
   for (auto& o : objects_)
     if (o->destroy_pending_) {
       o->token_->alive = false;
@@ -138,9 +168,15 @@ void Scene::remove_marked() {
   // Sequences go before their owners' memory does.
   sequences_.drop_dead();
   auto dead = [](Component* c) { return !c->object_->alive(); };
-  std::erase_if(physics_list_, dead);
-  std::erase_if(frame_list_, dead);
-  std::erase_if(after_frame_list_, dead);
+  for (int hook = 0; hook < kHookKinds; ++hook) {
+    HookList kept;
+    for (Component* c : hook_lists_[hook].components) {
+      if (dead(c)) continue;
+      c->hook_slots_[hook] = static_cast<std::int32_t>(kept.components.size());
+      kept.add(*c);
+    }
+    hook_lists_[hook] = std::move(kept);
+  }
   std::erase_if(pending_first_frame_, dead);
   std::erase_if(delayed_, [](SceneObject* o) { return !o->alive(); });
   for (auto& o : objects_) {

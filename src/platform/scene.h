@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -86,14 +87,31 @@ class Scene {
 
   SequenceScheduler& sequences() { return sequences_; }
 
+  /// Grows whenever the object tree changes: an object joins or leaves, moves to another parent,
+  /// turns active or inactive in the hierarchy, or gains a component. What is worked out from the
+  /// tree (the UI's drawing order) is kept until this moves on.
+  std::uint64_t tree_version() const { return tree_version_; }
+  void tree_changed() { ++tree_version_; }
+  /// The scene's one T, made on first use and dropped with the scene: where other layers keep
+  /// what they work out from it.
+  template <class T>
+  T& kept() const {
+    static const char key = 0;
+    std::shared_ptr<void>& slot = kept_[&key];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   /// The live components of class T (enabled, on an object active in the hierarchy), for the
   /// services that visit every one each frame. T declares `static constexpr bool kListed = true;`;
-  /// subclasses of T are not in T's list. The list follows creation, enabling, disabling,
-  /// activation and destruction as they happen, in no particular order; don't change liveness
-  /// while walking it.
+  /// subclasses of T are in T's list only when T also declares `using ListedAs = T;`. The list
+  /// follows creation, enabling, disabling, activation and destruction as they happen, in no
+  /// particular order; don't change liveness while walking it.
   template <class T>
   LiveList<T> live() const {
     static_assert(T::kListed, "only kinds that ask for it are listed");
+    if constexpr (requires { typename T::ListedAs; })
+      static_assert(std::is_same_v<typename T::ListedAs, T>, "this kind is listed with its base");
     static const std::vector<Component*> kNone;
     const auto found = live_.find(&kind_for<T>());
     return LiveList<T>(found != live_.end() ? found->second : kNone);
@@ -117,25 +135,37 @@ class Scene {
   void take_ownership(std::unique_ptr<SceneObject> object);
   void on_became_live(Component& c);
   void add_to_hook_lists(Component& c);
-  /// Puts a listed kind's component in or out of its live list, as its liveness now says.
+  /// Puts a listed kind's component in or out of its live list, and marks it in the hook lists,
+  /// as its liveness now says.
   void update_listing(Component& c);
 
  private:
-  void run_hook_list(std::vector<Component*>& list, void (Component::*hook)());
+  /// The components that override one hook, in the order they joined. Those of inactive objects
+  /// (most of a play scene's) stay in it, in order, with their bit in `live` clear: a pass skips
+  /// them 64 at a time without touching them.
+  struct HookList {
+    std::vector<Component*> components;
+    std::vector<std::uint64_t> live;
+    void set_live(std::size_t i, bool on);
+    void add(Component& c);
+  };
+  enum Hook { kPhysicsHook, kFrameHook, kAfterFrameHook, kHookKinds };
+  void run_hook_list(Hook hook, void (Component::*call)());
+  void add_to_hook_list(Hook hook, Component& c);
   void mark_tree(SceneObject& o);
   void remove_marked();
 
   Runtime* runtime_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> physics_list_;
-  std::vector<Component*> frame_list_;
-  std::vector<Component*> after_frame_list_;
+  HookList hook_lists_[kHookKinds];
   std::vector<Component*> pending_first_frame_;
   std::unordered_map<const ComponentKind*, std::vector<Component*>> live_;
   std::vector<SceneObject*> delayed_;
   SequenceScheduler sequences_;
   bool marked_any_ = false;
   std::uint64_t next_serial_ = 0;
+  std::uint64_t tree_version_ = 0;
+  mutable std::unordered_map<const void*, std::shared_ptr<void>> kept_;
 };
 
 }  // namespace iron

@@ -37,6 +37,7 @@ void SceneObject::refresh_hierarchy(bool parent_active) {
   const bool changed = now_active != active_in_hierarchy_;
   active_in_hierarchy_ = now_active;
   if (changed) {
+    scene_->tree_changed();
     for (auto& c : components_) scene_->update_listing(*c);
     report_change();
   }
@@ -63,6 +64,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     set_rotation(world_rotation);
   }
   moved();  // a new parent moves it, or (keeping the world transform) may change its scale
+  scene_->tree_changed();
   refresh_hierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -83,18 +85,39 @@ SceneObject* SceneObject::descendant(std::string_view relative_path, bool includ
   return const_cast<SceneObject*>(at);
 }
 
-Vec3 SceneObject::position() const {
-  if (!parent_) return local_position_;
-  return parent_->position() + parent_->rotation() * (parent_->lossy_scale() * local_position_);
+namespace {
+
+struct WorldTransform {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+/// The chain's transforms composed from the root down, in one pass: asking each parent for its
+/// own would compose the upper levels again for every level below them.
+WorldTransform world_of(const SceneObject& o) {
+  const SceneObject* chain[32];
+  int depth = 0;
+  for (const SceneObject* at = &o; at && depth < 32; at = at->parent()) chain[depth++] = at;
+  // Deeper than the chain holds (no scene of ours is): its top composes the rest the long way.
+  const SceneObject& top = *chain[depth - 1];
+  WorldTransform w = top.parent() ? WorldTransform{top.position(), top.rotation(), top.lossy_scale()}
+                                  : WorldTransform{top.local_position(), top.local_rotation(), top.local_scale()};
+  for (int i = depth - 2; i >= 0; --i) {
+    w.position = w.position + w.rotation * (w.scale * chain[i]->local_position());
+    w.rotation = w.rotation * chain[i]->local_rotation();
+    w.scale = w.scale * chain[i]->local_scale();
+  }
+  return w;
 }
 
-Quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
-}
+}  // namespace
 
-Vec3 SceneObject::lossy_scale() const {
-  return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
-}
+Vec3 SceneObject::position() const { return parent_ ? world_of(*this).position : local_position_; }
+
+Quat SceneObject::rotation() const { return parent_ ? world_of(*this).rotation : local_rotation_; }
+
+Vec3 SceneObject::lossy_scale() const { return parent_ ? world_of(*this).scale : local_scale_; }
 
 void SceneObject::set_position(Vec3 world) {
   if (!parent_) {
@@ -132,6 +155,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, const Compo
   c.hooks_ = kind.hooks;
   components_.push_back(std::move(component));
   if (registered_) {
+    scene_->tree_changed();
     scene_->add_to_hook_lists(c);
     scene_->update_listing(c);
     if (active_in_hierarchy_) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
@@ -80,6 +81,13 @@ class SceneObject {
     local_scale_ = s;
     moved();
   }
+  /// All three at once, telling watchers and children once.
+  void set_local_transform(Vec3 position, Quat rotation, Vec3 scale) {
+    local_position_ = position;
+    local_rotation_ = glm::normalize(rotation);
+    local_scale_ = scale;
+    moved();
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossy_scale() const;
@@ -94,8 +102,14 @@ class SceneObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   T* get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      // A class that can have no subclasses is known by its kind record, without a type search.
+      if constexpr (std::is_final_v<T>) {
+        if (&c->kind() == &kind_for<std::remove_cv_t<T>>()) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   /// On this object or the nearest parent that has one.

@@ -95,4 +95,35 @@ TEST(SceneLiveList, StaysRightThroughManyLeavingFromTheMiddle) {
   EXPECT_EQ(listed(game.scene()), (Names{"O0", "O1", "O4", "O5", "O6"}));
 }
 
+// A kind whose list takes its subclasses too, and subclasses of both kinds.
+class Sentry : public iron::Component {
+ public:
+  static constexpr bool kListed = true;
+  using ListedAs = Sentry;
+};
+IRON_COMPONENT(Sentry);
+class Turret : public Sentry {};
+IRON_COMPONENT(Turret);
+class Lantern : public Beacon {};
+IRON_COMPONENT(Lantern);
+
+TEST(SceneLiveList, TakesSubclassesOnlyIntoABaseThatAsksForThem) {
+  TestGame game({{"Main", R"({"objects": [
+    {"name": "S", "components": [{"type": "Sentry"}]}, {"name": "T", "components": [{"type": "Turret"}]},
+    {"name": "B", "components": [{"type": "Beacon"}]}, {"name": "L", "components": [{"type": "Lantern"}]}]})"}});
+  auto sentries = [&] {
+    Names names;
+    for (const Sentry& s : game.scene().live<Sentry>()) names.push_back(s.object().name());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(sentries(), (Names{"S", "T"}));
+  EXPECT_EQ(listed(game.scene()), Names{"B"}) << "a plain listed kind keeps its subclasses out";
+  game.get<Turret>("T").set_enabled(false);
+  EXPECT_EQ(sentries(), Names{"S"});
+  game.object("S").set_active(false);
+  game.get<Turret>("T").set_enabled(true);
+  EXPECT_EQ(sentries(), Names{"T"});
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "probe.h"
 #include "support/test_game.h"
 
@@ -84,6 +87,35 @@ TEST(SceneRuntime, AnObjectDestroyedThisFrameGetsNoMoreHooks) {
   EXPECT_FALSE(b) << "gone at the end of the frame";
   game.frames(1, 0.004);
   EXPECT_EQ(take_calls(), (std::vector<std::string>{"a.frame", "a.after"}));
+}
+
+// Passes skip what is not live without looking at it, many entries at a time; switching others on
+// or off inside a hook must still count for the rest of that pass, on either side of a block.
+TEST(SceneRuntime, HooksSwitchedOnOrOffDuringAPassCountForTheRestOfIt) {
+  calls().clear();
+  TestGame game({{"Test", R"({"objects": []})"}});
+  std::vector<iron::SceneObject*> objects;
+  for (int i = 0; i < 150; ++i) {
+    objects.push_back(&game.scene().create("P" + std::to_string(i)));
+    objects.back()->add<Probe>().label = std::to_string(i);
+  }
+  game.frames(1, 0.004);  // every probe has started
+  for (int i : {1, 63, 64, 100, 128, 149}) objects[i]->set_active(false);
+  objects[2]->get<Probe>()->each_frame = [&](Probe& p) {
+    objects[100]->set_active(true);   // later in the pass: runs in it
+    objects[65]->set_active(false);   // later: skipped
+    objects[0]->set_active(false);    // already had its turn
+    p.each_frame = nullptr;
+  };
+  take_calls();
+  game.frames(1, 0.004);
+  std::vector<std::string> expected;
+  for (const char* hook : {".frame", ".after"})
+    for (int i = 0; i < 150; ++i) {
+      const bool off = i == 1 || i == 63 || i == 64 || i == 65 || i == 128 || i == 149;
+      if (!off && !(i == 0 && std::string(hook) == ".after")) expected.push_back(std::to_string(i) + hook);
+    }
+  EXPECT_EQ(take_calls(), expected);
 }
 
 TEST(SceneRuntime, PhysicsStepsFollowScaledTime) {

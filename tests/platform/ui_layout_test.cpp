@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/render/camera.h"
 #include "platform/ui/layout.h"
 #include "support/test_game.h"
@@ -87,6 +91,44 @@ TEST(UiLayout, DrawingOrderPutsChildrenAfterParentsAndSkipsInactiveBranches) {
   std::vector<std::string> names;
   for (auto* o : iron::ui_draw_order(game.scene())) names.push_back(o->name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "B"}));
+}
+
+TEST(UiLayout, TheKeptDrawingOrderFollowsEveryChangeOfTheTree) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(TestGame&)> change;
+    Names after;
+  };
+  const Case cases[] = {
+      {"a branch shown", [](TestGame& g) { g.object("Hidden").set_active(true); }, {"A", "A1", "Hidden", "H1", "B"}},
+      {"a child hidden", [](TestGame& g) { g.object("A/A1").set_active(false); }, {"A", "B"}},
+      {"an object made", [](TestGame& g) { g.scene().create("C", &g.object("A")).add<iron::UiRect>(); },
+       {"A", "A1", "C", "B"}},
+      {"a rect added", [](TestGame& g) { g.object("NotUi").add<iron::UiRect>(); }, {"A", "A1", "B", "NotUi"}},
+      {"moved under another parent", [](TestGame& g) { g.object("A/A1").set_parent(&g.object("B")); },
+       {"A", "B", "A1"}},
+      {"destroyed",
+       [](TestGame& g) {
+         g.scene().destroy(g.object("A"));
+         g.frames(1);
+       },
+       {"B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame game({{"S", R"({"objects": [
+      {"name": "A", "components": [{"type": "UiRect"}], "children": [{"name": "A1", "components": [{"type": "UiRect"}]}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "UiRect"}],
+       "children": [{"name": "H1", "components": [{"type": "UiRect"}]}]},
+      {"name": "B", "components": [{"type": "UiRect"}]},
+      {"name": "NotUi"}]})"}});
+    iron::ui_draw_order(game.scene());  // worked out and kept before the change
+    c.change(game);
+    Names names;
+    for (auto* o : iron::ui_draw_order(game.scene())) names.push_back(o->name());
+    EXPECT_EQ(names, c.after);
+  }
 }
 
 TEST(ActiveCamera, IsTheLiveOneWithTheHighestPriorityFirstInSceneOrderAmongEquals) {

@@ -19,6 +19,11 @@ class HeroController;
 
 class EnemyAI : public iron::Component {
  public:
+  // Listed with every game's enemies built on it: the hero's target search and the minimap visit
+  // only the live enemies, not the whole scene.
+  static constexpr bool kListed = true;
+  using ListedAs = EnemyAI;
+
   float health = 100.0f;         ///< current health; no lower bound
   float max_health = 100.0f;
   bool dead = false;             ///< set once the enemy has died

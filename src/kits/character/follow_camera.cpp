@@ -34,15 +34,19 @@ void FollowCamera::look_for_enemies() {
   if (!target) return;
   float nearest = crowd_radius;
   int close = 0;
-  for (iron::SceneObject* o : scene().find_all_with_tag("Enemy")) {
-    const auto* enemy = o->get<EnemyAI>();
-    if (!enemy || enemy->dead || enemy->health <= 0) continue;
-    const float d = glm::distance(o->position(), target->position());
+  const iron::Vec3 here = target->position();
+  std::uint64_t framed_serial = 0;
+  for (const EnemyAI& enemy : scene().live<EnemyAI>()) {
+    iron::SceneObject& o = enemy.object();
+    if (o.tag() != "Enemy" || enemy.dead || enemy.health <= 0) continue;
+    const float d = glm::distance(o.position(), here);
     if (d >= crowd_radius) continue;
     ++close;
-    if (d < nearest) {
+    // The list keeps no order: of enemies equally near, the one first in the scene is framed.
+    if (d < nearest || (d == nearest && framed_ && o.serial() < framed_serial)) {
       nearest = d;
-      framed_ = o->ref();
+      framed_serial = o.serial();
+      framed_ = o.ref();
     }
   }
   crowd_wanted_ = std::min(1.0f, float(close) / 3.0f);

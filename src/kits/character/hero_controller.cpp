@@ -174,16 +174,15 @@ EnemyAI* HeroController::nearest_enemy(float reach) const {
   EnemyAI* best = nullptr;
   float best_distance = reach;
   const iron::Vec3 here = object().position();
-  for (auto& o : scene().objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    auto* enemy = o->get<EnemyAI>();
-    if (!enemy || !enemy->is_live() || enemy->dead || enemy->health <= 0) continue;
-    const iron::Vec3 to = o->position() - here;
+  for (EnemyAI& enemy : scene().live<EnemyAI>()) {
+    if (enemy.dead || enemy.health <= 0) continue;
+    const iron::Vec3 to = enemy.object().position() - here;
     const float d = glm::length(flat(to));
-    if (d <= best_distance && std::abs(to.y) <= kReachHeight) {
-      best_distance = d;
-      best = enemy;
-    }
+    if (d > best_distance || std::abs(to.y) > kReachHeight) continue;
+    // The list keeps no order: of enemies equally near, the one latest in the scene wins, always.
+    if (best && d == best_distance && enemy.object().serial() < best->object().serial()) continue;
+    best_distance = d;
+    best = &enemy;
   }
   return best;
 }

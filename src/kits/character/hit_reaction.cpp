@@ -110,14 +110,16 @@ void HitReaction::place_look(double now) {
     const float sinking = std::clamp(float(now - died_at_ - sink_after) / 2.5f, 0.0f, 1.0f);
     offset.y -= sink_depth * sinking;
   }
-  look_->set_local_position(offset);
+  // Most frames leave it where it is: moving it would tell every part of the look it moved.
+  if (look_->local_position() != offset) look_->set_local_position(offset);
 }
 
 void HitReaction::place_bar() {
   if (!bar_ || died_at_ >= 0) return;
   const float full = enemy_->max_health > 0 ? std::clamp(enemy_->health / enemy_->max_health, 0.0f, 1.0f) : 0.0f;
-  if (bar_fill_) {
+  if (bar_fill_ && full != shown_full_) {
     // Drains from the right: the fill keeps its left end.
+    shown_full_ = full;
     bar_fill_->set_local_scale({std::max(full, 1e-3f), 1.0f, 1.0f});
     bar_fill_->set_local_position({-0.75f * (1.0f - full), 0.0f, -0.03f});
   }

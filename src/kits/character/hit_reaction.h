@@ -59,6 +59,7 @@ class HitReaction : public iron::Component {
   iron::ObjRef look_, bar_, bar_fill_;
   std::vector<Paint> paint_;  // the look's shapes and their own colours
   float last_health_ = 0.0f;
+  float shown_full_ = -1.0f;  // the health fraction the bar shows; none yet
   double flash_until_ = -1.0;
   bool flashing_ = false;
   iron::Vec3 shove_{0.0f};    // world direction and length of the last heavy hit's shove

@@ -8,7 +8,7 @@
 
 namespace iron {
 
-class FormMorph : public Component {
+class FormMorph final : public Component {
  public:
   /// Starts folding into the other form (`into_other` true) or unfolding out of it, over
   /// `seconds` of game time from now. A fold begun mid-way starts from where the last one was.

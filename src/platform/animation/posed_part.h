@@ -8,28 +8,17 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "platform/animation/limb_pose.h"
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 namespace iron {
 
-enum class Limb { kArmLeft, kArmRight, kLegLeft, kLegRight, kTorso, kHead };
-inline constexpr int kLimbCount = 6;
-
-/// "arm_l", "arm_r", "leg_l", "leg_r", "torso", "head"; nothing for any other name.
-std::optional<Limb> limb_named(std::string_view name);
-
-/// Where a limb is at a moment of a state: the whole body's turn and shift about the character's
-/// feet, and the limb's own turn about its joint. Unknown states pose as "idle".
-struct LimbPose {
-  Quat body = kIdentityRotation;
-  Vec3 body_shift{0.0f};  ///< metres, in the character's space
-  Quat limb = kIdentityRotation;
-};
-LimbPose limb_pose(std::string_view state, Limb limb, double seconds_in_state);
+class Animator;
+class FormMorph;
 
 class PosedPart : public Component {
  public:
@@ -47,15 +36,20 @@ class PosedPart : public Component {
   void on_after_frame() override;
 
  private:
+  /// The rest transform, the limb and the animator and morph above, taken at the first pose.
+  void take_rest();
+
   bool rest_taken_ = false;
   Vec3 rest_position_{0.0f};
   Quat rest_rotation_ = kIdentityRotation;
   Vec3 rest_scale_{1.0f};
+  std::optional<Limb> limb_;
+  Quat fold_turn_ = kIdentityRotation;
+  Ref<Animator> animator_;
+  Ref<FormMorph> morph_;
+  // What the part was last posed from: a still character leaves its parts alone.
+  std::optional<LimbPose> posed_from_;
+  float folded_ = 0.0f;
 };
-
-/// How far a part of `limb` has folded when its character's morph is at `amount` (0 … 1): the
-/// legs go first and the head last, each easing in and out, so the change reads as a sequence of
-/// parts folding away rather than one stretch.
-float limb_fold(Limb limb, float amount);
 
 }  // namespace iron

@@ -20,12 +20,28 @@ bool solid(const btBroadphaseProxy* proxy) {
   return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
 }
 
+/// Whether the proxy's object is made of `ignore` alone: skipped before any shape test, since a cast
+/// from inside the caster's own body would otherwise solve a penetration against it every time.
+bool only(const btBroadphaseProxy* proxy, const Collider* ignore) {
+  const btCollisionShape* shape = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionShape();
+  const auto is_ignored = [&](const btCollisionShape* part) {
+    const auto* s = static_cast<const ColliderSlot*>(part->getUserPointer());
+    return s && s->collider == ignore;
+  };
+  if (!ignore) return false;
+  if (!shape->isCompound()) return is_ignored(shape);
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (!is_ignored(compound->getChildShape(i))) return false;
+  return compound->getNumChildShapes() > 0;
+}
+
 /// The nearest hit on a solid collider other than `ignore`.
 struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
   SolidRay(const btVector3& from, const btVector3& to, const Collider* skip)
       : ClosestRayResultCallback(from, to), ignore(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return solid(proxy) && ClosestRayResultCallback::needsCollision(proxy);
+    return solid(proxy) && !only(proxy, ignore) && ClosestRayResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     Collider* c = solid_part(r.m_collisionObject, r.m_localShapeInfo, ignore);
@@ -42,7 +58,7 @@ struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
   SolidSweep(const btVector3& from, const btVector3& to, const Collider* skip)
       : ClosestConvexResultCallback(from, to), ignore(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return solid(proxy) && ClosestConvexResultCallback::needsCollision(proxy);
+    return solid(proxy) && !only(proxy, ignore) && ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     Collider* c = solid_part(r.m_hitCollisionObject, r.m_localShapeInfo, ignore);

@@ -9,7 +9,7 @@
 namespace iron {
 
 /// A thumb stick: x to the right, y up (forward), each -1 … 1, total length at most 1.
-class Joystick : public Component {
+class Joystick final : public Component {
  public:
   float x() const { return x_; }
   float y() const { return y_; }
@@ -23,7 +23,7 @@ class Joystick : public Component {
 };
 
 /// A button read while it is held (sprint, gas, brake, fly up, fly down).
-class HoldButton : public Component {
+class HoldButton final : public Component {
  public:
   /// Down and on a live object.
   bool held() const { return held_ && is_live(); }

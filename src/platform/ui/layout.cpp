@@ -1,6 +1,7 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
@@ -53,13 +54,11 @@ void collect(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 bool takes_pointer(const SceneObject& o) {
-  for (auto& c : o.components()) {
-    const Component* p = c.get();
-    if ((dynamic_cast<const Button*>(p) || dynamic_cast<const Slider*>(p) || dynamic_cast<const Joystick*>(p) ||
-         dynamic_cast<const HoldButton*>(p) || dynamic_cast<const ScrollView*>(p)) &&
-        p->is_live())
+  static const ComponentKind* const kControls[] = {&kind_for<Button>(), &kind_for<Slider>(), &kind_for<Joystick>(),
+                                                   &kind_for<HoldButton>(), &kind_for<ScrollView>()};
+  for (auto& c : o.components())
+    if (c->is_live() && std::find(std::begin(kControls), std::end(kControls), &c->kind()) != std::end(kControls))
       return true;
-  }
   return false;
 }
 
@@ -88,7 +87,14 @@ UiBox ui_clip(const SceneObject& object, const UiScreen& screen) {
   return clip;
 }
 
-std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
+const std::vector<SceneObject*>& ui_draw_order(const Scene& scene) {
+  struct Kept {
+    std::uint64_t version = 0;
+    bool made = false;
+    std::vector<SceneObject*> order;
+  };
+  Kept& kept = scene.kept<Kept>();
+  if (kept.made && kept.version == scene.tree_version()) return kept.order;
   std::vector<SceneObject*> roots;
   for (auto& o : scene.objects())
     if (!o->parent()) roots.push_back(o.get());
@@ -97,9 +103,11 @@ std::vector<SceneObject*> ui_draw_order(const Scene& scene) {
     return r ? r->layer : 0;
   };
   std::stable_sort(roots.begin(), roots.end(), [&](auto* a, auto* b) { return layer(a) < layer(b); });
-  std::vector<SceneObject*> order;
-  for (SceneObject* root : roots) collect(*root, order);
-  return order;
+  kept.order.clear();
+  for (SceneObject* root : roots) collect(*root, kept.order);
+  kept.version = scene.tree_version();
+  kept.made = true;
+  return kept.order;
 }
 
 }  // namespace iron

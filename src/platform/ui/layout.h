@@ -33,7 +33,7 @@ UiScreen ui_screen(int width, int height);
 /// rect's own pinned point: top_left, top, top_right, left, centre, right, bottom_left, bottom,
 /// bottom_right; x and y move it from there. "fill" covers the parent, inset by x at the left and
 /// right and y at the top and bottom; width and height are then unused.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   std::string anchor = "centre";
   float x = 0, y = 0;                  ///< reference pixels, +y down
@@ -60,8 +60,9 @@ UiBox ui_box(const SceneObject& object, const UiScreen& screen);
 UiBox ui_clip(const SceneObject& object, const UiScreen& screen);
 
 /// UI objects (with a UiRect) active in the hierarchy, in drawing order: by the layer of their
-/// tree's root, then scene order, parents before their children, so later ones are on top.
-std::vector<SceneObject*> ui_draw_order(const Scene& scene);
+/// tree's root, then scene order, parents before their children, so later ones are on top. Worked
+/// out again only when the scene's tree has changed; valid until then.
+const std::vector<SceneObject*>& ui_draw_order(const Scene& scene);
 
 /// Whether a live control on the object takes the pointer: a button, hold button, slider, joystick
 /// or scroll view.

@@ -41,7 +41,7 @@ bool ui_shows_at(const SceneObject& o, const UiScreen& screen, float x, float y)
 }
 
 UiHit ui_hit(const Scene& scene, const UiScreen& screen, float x, float y) {
-  const auto order = ui_draw_order(scene);
+  const auto& order = ui_draw_order(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (!ui_shows_at(**it, screen, x, y)) continue;
     UiHit hit{*it, nullptr};
@@ -62,7 +62,7 @@ UiSight ui_sight(const Scene& scene, const UiScreen& screen, const SceneObject& 
   if (object.get<UiRect>()) sight.box = ui_box(object, screen);
   const UiBox& b = sight.box;
   const float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-  const auto order = ui_draw_order(scene);
+  const auto& order = ui_draw_order(scene);
   for (auto it = order.rbegin(); it != order.rend() && *it != &object; ++it)
     if (!inside(**it, object) && ui_shows_at(**it, screen, cx, cy)) {
       sight.covered_by = *it;

@@ -10,14 +10,14 @@
 
 namespace iron {
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   static void declare(Fields<Text>& f);
 };
 
 /// A picture; disabling the component hides it.
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string picture;  ///< picture asset name
   /// A picture made at run time (a downloaded image); shown instead of `picture` when set.
@@ -31,7 +31,7 @@ class Image : public Component {
   float fill_ = 1.0f;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   /// A button that is not pressable ignores presses and shows so.
   bool pressable = true;
@@ -41,7 +41,7 @@ class Button : public Component {
   static void declare(Fields<Button>& f);
 };
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float min_value = 0.0f;
   float max_value = 1.0f;
@@ -55,7 +55,7 @@ class Slider : public Component {
 };
 
 /// A viewport over taller (or wider) content that can be scrolled.
-class ScrollView : public Component {
+class ScrollView final : public Component {
  public:
   ObjRef content;
   float viewport_height = 0.0f;  ///< reference pixels
