@@ -60,6 +60,11 @@ def button(name, call=None, target="GameController", active=True, component=None
             "children": list(children)}
 
 
+def with_settings_closed(o):
+    o["components"][-1]["onClick"].insert(0, {"target": "Canvas/settings_panel", "call": "Close"})
+    return o
+
+
 def group(name, children, active=True, tag=None, components=()):
     o = {"name": name, "active": active, "children": children}
     if components:
@@ -137,7 +142,9 @@ def hud():
                  "opacity": 0, "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         ]),
         minimap(),
-        button("pause", "pause", active=False),
+        # A pause pressed over the open settings closes them first, so that closing them later
+        # cannot give the game back its speed under the pause screen.
+        with_settings_closed(button("pause", "pause", active=False)),
         # Every control of the robot form, hidden as one while the hero drives its car form; the
         # controls of play inside it are hidden as one under the briefing, the story and the results.
         group("robot_controls", [group("mobile_control", [
@@ -187,7 +194,7 @@ def hud():
                 {"type": "Button", "onClick": [{"target": "Canvas/settings_panel/sound_switch", "call": "Toggle"}]}]},
             text("controls_help", CONTROLS_HELP),
             button("settings_close", "Close", target="Canvas/settings_panel"),
-        ], active=False, components=[{"type": "PanelSwitch"}]),
+        ], active=False, components=[{"type": "PanelSwitch", "pausesPlay": True}]),
     ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
 
 

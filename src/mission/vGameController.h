@@ -13,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
+#include "platform/frame_clock.h"
 #include "platform/sequence.h"
 #include "platform/ui/widgets.h"
 #include "shared/attempt_flags.h"
@@ -23,7 +24,7 @@ namespace game {
 class vGameController : public iron::Component {
  public:
   /// Time scale while paused: tiny rather than 0, so the game is practically frozen.
-  static constexpr float kPausedTimeScale = 0.00001f;
+  static constexpr float kPausedTimeScale = iron::FrameClock::kPausedScale;
 
   /// One hero per selectable hero, in the hero selection order (index "CurrentItemInPlay").
   std::vector<iron::ObjRef> Players;

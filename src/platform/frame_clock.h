@@ -9,6 +9,9 @@ class FrameClock {
  public:
   /// Length of one physics step in seconds of scaled time.
   static constexpr float kPhysicsStep = 0.02f;
+  /// The time scale of a paused game: close enough to still for play, while what runs on real
+  /// time (menus, clicks) keeps a clock that never divides by zero.
+  static constexpr float kPausedScale = 0.00001f;
 
   /// Scaled seconds since the last frame; inside physics-step hooks, the physics step length.
   float delta() const { return delta_; }

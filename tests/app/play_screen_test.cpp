@@ -293,6 +293,29 @@ TEST_F(PlayScreen, TheSettingsButtonOpensASmallSettingsPanel) {
   EXPECT_FALSE(player->drawn("Vol"));
 }
 
+TEST_F(PlayScreen, TheSettingsPanelHoldsThePlayStillUntilItIsClosed) {
+  start(1);
+  player->tap("Continue");
+  player->run(1);
+  const float before = game::level_setting::missiontime;
+  player->tap("setting_btn");
+  player->run(5);
+  EXPECT_NEAR(game::level_setting::missiontime, before, 0.01f) << "the mission clock ran under the panel";
+  EXPECT_EQ(player->command("state").find("timescale=1 "), std::string::npos);
+  player->tap("settings_close");
+  EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
+  player->run(1);
+  EXPECT_LT(game::level_setting::missiontime, before - 0.5f) << "the clock did not run on after closing";
+
+  // A pause pressed over the panel closes it: the pause screen's resume is the way back to play.
+  player->tap("setting_btn");
+  player->tap("pause");
+  EXPECT_FALSE(player->drawn("settings_close"));
+  EXPECT_FLOAT_EQ(runtime->clock().time_scale(), game::vGameController::kPausedTimeScale);
+  player->tap("resume");
+  EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
+}
+
 TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClock) {
   iron::reset_class_wide_values();
   auto store = std::make_unique<iron::MemorySettingsStore>();

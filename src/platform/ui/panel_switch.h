@@ -9,9 +9,20 @@ namespace iron {
 
 class PanelSwitch : public Component {
  public:
-  void Open() { object().set_active(true); }
-  void Close() { object().set_active(false); }
-  static void declare(Fields<PanelSwitch>& f) { IRON_OPS(f, Open, Close); }
+  /// A panel opened over play (settings) holds the game still while it is open, as a pause does,
+  /// so a player reading it is not hit or timed out; closing it gives back the speed it found.
+  bool pauses_play = false;
+
+  void Open();
+  void Close();
+  static void declare(Fields<PanelSwitch>& f) {
+    f.field("pausesPlay", &PanelSwitch::pauses_play);
+    IRON_OPS(f, Open, Close);
+  }
+
+ private:
+  float resumed_scale_ = 1.0f;
+  bool holding_ = false;
 };
 
 }  // namespace iron
