@@ -81,13 +81,16 @@ TEST(UiLayout, ChildrenAreLaidOutInTheNearestLaidOutAncestor) {
   EXPECT_FLOAT_EQ(ok.y, 510 - 10 - 50);
 }
 
+// Two UI branches, one of them hidden, and an object that is not part of the UI.
+constexpr const char* kTreeScene = R"({"objects": [
+  {"name": "A", "components": [{"type": "UiRect"}], "children": [{"name": "A1", "components": [{"type": "UiRect"}]}]},
+  {"name": "Hidden", "active": false, "components": [{"type": "UiRect"}],
+   "children": [{"name": "H1", "components": [{"type": "UiRect"}]}]},
+  {"name": "B", "components": [{"type": "UiRect"}]},
+  {"name": "NotUi"}]})";
+
 TEST(UiLayout, DrawingOrderPutsChildrenAfterParentsAndSkipsInactiveBranches) {
-  TestGame game({{"S", R"({"objects": [
-    {"name": "A", "components": [{"type": "UiRect"}], "children": [{"name": "A1", "components": [{"type": "UiRect"}]}]},
-    {"name": "Hidden", "active": false, "components": [{"type": "UiRect"}],
-     "children": [{"name": "H1", "components": [{"type": "UiRect"}]}]},
-    {"name": "B", "components": [{"type": "UiRect"}]},
-    {"name": "NotUi"}]})"}});
+  TestGame game({{"S", kTreeScene}});
   std::vector<std::string> names;
   for (auto* o : iron::ui_draw_order(game.scene())) names.push_back(o->name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "B"}));
@@ -117,12 +120,7 @@ TEST(UiLayout, TheKeptDrawingOrderFollowsEveryChangeOfTheTree) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestGame game({{"S", R"({"objects": [
-      {"name": "A", "components": [{"type": "UiRect"}], "children": [{"name": "A1", "components": [{"type": "UiRect"}]}]},
-      {"name": "Hidden", "active": false, "components": [{"type": "UiRect"}],
-       "children": [{"name": "H1", "components": [{"type": "UiRect"}]}]},
-      {"name": "B", "components": [{"type": "UiRect"}]},
-      {"name": "NotUi"}]})"}});
+    TestGame game({{"S", kTreeScene}});
     iron::ui_draw_order(game.scene());  // worked out and kept before the change
     c.change(game);
     Names names;

@@ -36,39 +36,29 @@ bool only(const btBroadphaseProxy* proxy, const Collider* ignore) {
   return compound->getNumChildShapes() > 0;
 }
 
-/// The nearest hit on a solid collider other than `ignore`.
-struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
-  SolidRay(const btVector3& from, const btVector3& to, const Collider* skip)
-      : ClosestRayResultCallback(from, to), ignore(skip) {}
+/// The nearest hit on a solid collider other than `ignore`, for a ray or a moving shape alike:
+/// `Callback` is the closest-hit callback, `Result` its hit record, `Object` where that keeps the
+/// object hit.
+template <class Callback, class Result, const btCollisionObject* Result::*Object>
+struct SolidHit : Callback {
+  SolidHit(const btVector3& from, const btVector3& to, const Collider* skip) : Callback(from, to), ignore(skip) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return solid(proxy) && !only(proxy, ignore) && ClosestRayResultCallback::needsCollision(proxy);
+    return solid(proxy) && !only(proxy, ignore) && Callback::needsCollision(proxy);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    Collider* c = solid_part(r.m_collisionObject, r.m_localShapeInfo, ignore);
-    if (!c) return m_closestHitFraction;
+  btScalar addSingleResult(Result& r, bool normal_in_world) override {
+    Collider* c = solid_part(r.*Object, r.m_localShapeInfo, ignore);
+    if (!c) return this->m_closestHitFraction;
     hit = c;
-    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+    return Callback::addSingleResult(r, normal_in_world);
   }
   const Collider* ignore;
   Collider* hit = nullptr;
 };
 
-/// The first solid collider other than `ignore` that a moving sphere meets.
-struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
-  SolidSweep(const btVector3& from, const btVector3& to, const Collider* skip)
-      : ClosestConvexResultCallback(from, to), ignore(skip) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return solid(proxy) && !only(proxy, ignore) && ClosestConvexResultCallback::needsCollision(proxy);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-    Collider* c = solid_part(r.m_hitCollisionObject, r.m_localShapeInfo, ignore);
-    if (!c) return m_closestHitFraction;
-    hit = c;
-    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
-  }
-  const Collider* ignore;
-  Collider* hit = nullptr;
-};
+using SolidRay = SolidHit<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult,
+                          &btCollisionWorld::LocalRayResult::m_collisionObject>;
+using SolidSweep = SolidHit<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult,
+                            &btCollisionWorld::LocalConvexResult::m_hitCollisionObject>;
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
