@@ -33,7 +33,7 @@ double cpu_now() {
 }
 double seconds_since(double start) { return cpu_now() - start; }
 
-/// Times frames of one physics step and, after each, the backend's own step of the same world.
+/// Times frames of one physics step and, inside each, the backend's own step of that world.
 /// Iteration time is the frame's; counters give the bare step, their ratio and the pairs, and
 /// where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours beyond the
 /// bare step: syncing colliders, trigger tests, dispatching reports), the navigation crowd, and
@@ -46,16 +46,15 @@ double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
   double frames = 0, bare = 0;
   iron::FramePhases phases;
   w.runtime->time_phases(&phases);
+  w.runtime->physics().time_backend_steps(&bare);
   for (auto _ : state) {
-    auto start = cpu_now();
+    const auto start = cpu_now();
     w.frame(kStep);
     const double frame = seconds_since(start);
     state.SetIterationTime(frame);
     frames += frame;
-    start = cpu_now();
-    w.runtime->physics().simulate_only(static_cast<float>(kStep));
-    bare += seconds_since(start);
   }
+  w.runtime->physics().time_backend_steps(nullptr);
   w.runtime->time_phases(nullptr);
   const double n = std::max<double>(1, static_cast<double>(state.iterations()));
   const auto per_frame_us = [&](double seconds) { return seconds / n * 1e6; };
@@ -77,16 +76,32 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator.
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator. Every size
+/// plays the same 20 seconds, several times, on a world loaded afresh each time; each run is
+/// compared with the median of the runs at half its crowd, so the median of `x_per_doubling` is the
+/// ratio of the two medians, and one slow run (the machine busy with other work) moves neither.
 void BM_MissionGrowth(benchmark::State& state) {
   const int crowd = static_cast<int>(state.range(0));
   MissionWorld w = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd));
-  static std::map<int, double> frame_us;  // by crowd: each run is compared with the one at half its crowd
-  frame_us[crowd] = measure_against_bare_step(state, w);
+  static std::map<int, std::vector<double>> frame_us;  // by crowd, one per run
+  std::vector<double>& runs = frame_us[crowd];
+  runs.push_back(measure_against_bare_step(state, w));
   if (auto half = frame_us.find(crowd / 2); crowd > 1 && half != frame_us.end())
-    state.counters["x_per_doubling"] = frame_us[crowd] / half->second;
+    state.counters["x_per_doubling"] = runs.back() / median(half->second);
 }
-BENCHMARK(BM_MissionGrowth)->RangeMultiplier(2)->Range(1, 16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionGrowth)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Iterations(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// Headless play of mission 20, engaged, at 60 frames per second: game seconds per real second.
 void BM_HeadlessRealTime(benchmark::State& state) {

@@ -1,10 +1,18 @@
 #include "platform/physics/physics_world.h"
 
+#include <time.h>
+
 #include "platform/physics/bullet_world.h"
 
 namespace iron {
 
 namespace {
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// The collider a hit met, or nullptr when it is `ignore`'s or belongs to no collider of ours.
 Collider* solid_part(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part,
                      const Collider* ignore) {
@@ -67,6 +75,11 @@ PhysicsWorld::Impl::Impl() {
   // Bounding boxes of what didn't move stay as they are: bodies are updated by the step, and
   // everything else when its object moves.
   world.setForceUpdateAllAabbs(false);
+  // A moving collider's box in the broadphase reaches ahead of it by half its size, so the
+  // broadphase re-sorts it into its tree once every few steps rather than at every step (most of
+  // our step, with the city's traffic moving). Pairs are candidates only: the narrowphase and the
+  // trigger test judge the shapes themselves, so a box a little too big changes no contact or report.
+  broadphase.m_prediction = 0.5f;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -82,7 +95,9 @@ void PhysicsWorld::step(float seconds) {
   Impl& w = *impl_;
   w.sync();
   w.apply_inputs();
+  const double backend_start = backend_seconds_ ? thread_seconds() : 0;
   w.world.stepSimulation(seconds, 0);
+  if (backend_seconds_) *backend_seconds_ += thread_seconds() - backend_start;
   w.write_back();
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.
@@ -92,8 +107,6 @@ void PhysicsWorld::step(float seconds) {
 }
 
 void PhysicsWorld::catch_up() { impl_->sync(); }
-
-void PhysicsWorld::simulate_only(float seconds) { impl_->world.stepSimulation(seconds, 0); }
 
 std::size_t PhysicsWorld::overlapping_pairs() const {
   return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
