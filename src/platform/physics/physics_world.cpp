@@ -1,18 +1,12 @@
 #include "platform/physics/physics_world.h"
 
-#include <time.h>
+#include <chrono>
 
 #include "platform/physics/bullet_world.h"
 
 namespace iron {
 
 namespace {
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 /// The collider a hit met, or nullptr when it is `ignore`'s or belongs to no collider of ours.
 Collider* solid_part(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part,
                      const Collider* ignore) {
@@ -95,9 +89,10 @@ void PhysicsWorld::step(float seconds) {
   Impl& w = *impl_;
   w.sync();
   w.apply_inputs();
-  const double backend_start = backend_seconds_ ? thread_seconds() : 0;
+  const auto backend_start = std::chrono::steady_clock::now();
   w.world.stepSimulation(seconds, 0);
-  if (backend_seconds_) *backend_seconds_ += thread_seconds() - backend_start;
+  if (backend_seconds_)
+    *backend_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - backend_start).count();
   w.write_back();
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.

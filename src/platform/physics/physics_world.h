@@ -45,10 +45,11 @@ class PhysicsWorld {
   /// puts the new scene's colliders in, so that the first step of play costs no more than another.
   void catch_up();
 
-  /// While set, each step adds to `*seconds` the time the backend's own step took inside it (this
-  /// thread's CPU time): the bare physics step of exactly the world the game steps, with nothing of
-  /// ours around it, for the benchmarks. A second step run beside the game's would not be that: it
-  /// would advance the bodies twice and reshuffle the backend's broadphase for the next frame.
+  /// While set, each step adds to `*seconds` the time the backend's own step took inside it (on
+  /// the wall clock, which costs next to nothing to read, unlike a thread's CPU clock): the bare
+  /// physics step of exactly the world the game steps, with nothing of ours around it, for the
+  /// benchmarks. A second step run beside the game's would not be that: it would advance the
+  /// bodies twice and reshuffle the backend's broadphase for the next frame.
   void time_backend_steps(double* seconds) { backend_seconds_ = seconds; }
   /// Pairs of colliders whose bounding boxes overlap, as the backend's broadphase last found them.
   std::size_t overlapping_pairs() const;
