@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,34 +33,71 @@ double cpu_now() {
 }
 double seconds_since(double start) { return cpu_now() - start; }
 
-/// Times frames of one physics step and, after each, the backend's own step of the same world.
-/// Iteration time is the frame's; counters give the bare step, their ratio and the pairs, and
-/// where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours beyond the
-/// bare step: syncing colliders, trigger tests, dispatching reports), the navigation crowd, and
-/// the game's components (`ai_us` in the physics-step hooks, `frame_us` in the per-frame hooks and
-/// sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras). The runtime times
-/// those parts on the wall clock (the thread's own clock would cost more than some of them), so
-/// on a busy core they may add up to a little more than the frame.
-/// Returns the mean frame in µs.
-double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
-  double frames = 0, bare = 0;
+/// This thread's CPU time and the wall clock's, in seconds.
+struct Clocks {
+  double cpu = 0, wall = 0;
+  static Clocks now() {
+    return {cpu_now(), std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()};
+  }
+  Clocks operator-(const Clocks& o) const { return {cpu - o.cpu, wall - o.wall}; }
+  Clocks& operator+=(const Clocks& o) {
+    cpu += o.cpu;
+    wall += o.wall;
+    return *this;
+  }
+};
+
+// Frames are timed in blocks, not one by one: reading the thread's CPU clock costs about a
+// microsecond, a few per cent of a frame.
+constexpr int kBlock = 100;
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+/// Plays frames of one physics step and times, inside each, the backend's own step of that world.
+/// The benchmark's time columns are the frame's (`CPU` leaves out time the thread was preempted);
+/// counters give the bare step, the ratio of the frame to it (both on the wall clock) and the
+/// pairs, and where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours
+/// beyond the bare step: syncing colliders, trigger tests, dispatching reports), the navigation
+/// crowd, and the game's components (`ai_us` in the physics-step hooks, `frame_us` in the
+/// per-frame hooks and sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras).
+/// The runtime times those parts on the wall clock (the thread's own clock would cost more than
+/// some of them), so on a busy core they may add up to a little more than the frame.
+/// With `half`, each block of frames is followed, untimed, by as many of `half`, and
+/// `x_per_doubling` is the median over the blocks of the ratio of the two: played by turns, both
+/// meet the same moments of the game and the same load of the machine.
+void measure_against_bare_step(benchmark::State& state, MissionWorld& w, MissionWorld* half = nullptr) {
+  double bare = 0;
   iron::FramePhases phases;
   w.runtime->time_phases(&phases);
+  w.runtime->physics().time_backend_steps(&bare);
+  Clocks spent, block_start = Clocks::now();
+  std::vector<double> ratios;
+  int in_block = 0;
   for (auto _ : state) {
-    auto start = cpu_now();
     w.frame(kStep);
-    const double frame = seconds_since(start);
-    state.SetIterationTime(frame);
-    frames += frame;
-    start = cpu_now();
-    w.runtime->physics().simulate_only(static_cast<float>(kStep));
-    bare += seconds_since(start);
+    if (++in_block < kBlock) continue;
+    const Clocks block = Clocks::now() - block_start;
+    spent += block;
+    if (half) {
+      state.PauseTiming();
+      const Clocks half_start = Clocks::now();
+      for (int i = 0; i < kBlock; ++i) half->frame(kStep);
+      ratios.push_back(block.cpu / (Clocks::now() - half_start).cpu);
+      state.ResumeTiming();
+    }
+    in_block = 0;
+    block_start = Clocks::now();
   }
+  spent += Clocks::now() - block_start;
+  w.runtime->physics().time_backend_steps(nullptr);
   w.runtime->time_phases(nullptr);
   const double n = std::max<double>(1, static_cast<double>(state.iterations()));
   const auto per_frame_us = [&](double seconds) { return seconds / n * 1e6; };
   state.counters["bare_step_us"] = per_frame_us(bare);
-  state.counters["frame_per_bare"] = frames / bare;
+  state.counters["frame_per_bare"] = spent.wall / bare;
   state.counters["pairs"] = static_cast<double>(w.runtime->physics().overlapping_pairs());
   state.counters["physics_us"] = per_frame_us(phases.physics);
   state.counters["wrapper_us"] = per_frame_us(phases.physics - bare);
@@ -68,25 +105,32 @@ double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
   state.counters["ai_us"] = per_frame_us(phases.physics_hooks);
   state.counters["frame_us"] = per_frame_us(phases.frame_hooks + phases.sequences);
   state.counters["after_frame_us"] = per_frame_us(phases.after_frame_hooks);
-  return frames / n * 1e6;
+  if (!ratios.empty()) state.counters["x_per_doubling"] = median(ratios);
 }
 
 void BM_MissionFrame(benchmark::State& state) {
   MissionWorld w = bench::mission_engaged(static_cast<int>(state.range(0)));
   measure_against_bare_step(state, w);
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->Unit(benchmark::kMicrosecond);
 
-/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator.
+/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator, each size
+/// against half its crowd (above). Every size plays the same 20 seconds, three times on worlds
+/// loaded afresh; the `median` rows count.
 void BM_MissionGrowth(benchmark::State& state) {
   const int crowd = static_cast<int>(state.range(0));
   MissionWorld w = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd));
-  static std::map<int, double> frame_us;  // by crowd: each run is compared with the one at half its crowd
-  frame_us[crowd] = measure_against_bare_step(state, w);
-  if (auto half = frame_us.find(crowd / 2); crowd > 1 && half != frame_us.end())
-    state.counters["x_per_doubling"] = frame_us[crowd] / half->second;
+  std::optional<MissionWorld> half;
+  if (crowd > 1) half = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd / 2));
+  measure_against_bare_step(state, w, half ? &*half : nullptr);
 }
-BENCHMARK(BM_MissionGrowth)->RangeMultiplier(2)->Range(1, 16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionGrowth)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Iterations(10 * kBlock)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Headless play of mission 20, engaged, at 60 frames per second: game seconds per real second.
 void BM_HeadlessRealTime(benchmark::State& state) {
