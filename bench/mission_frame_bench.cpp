@@ -141,11 +141,6 @@ void BM_HeadlessRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
 
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
-
 /// The start of mission 20 as a player who closes the briefing at once sees it, at 60 frames per
 /// second: the frame that loads and starts the scene (the loading screen still shows; `load_ms`),
 /// then five seconds of play. The first frame of play is the slowest of the first three (the
