@@ -108,15 +108,22 @@ void measure_against_bare_step(benchmark::State& state, MissionWorld& w, Mission
   if (!ratios.empty()) state.counters["x_per_doubling"] = median(ratios);
 }
 
+/// The first 20 seconds of the fight, three times on worlds loaded afresh (the `median` rows count):
+/// a fixed number of frames, so that every run meets the same moments of the game.
 void BM_MissionFrame(benchmark::State& state) {
   MissionWorld w = bench::mission_engaged(static_cast<int>(state.range(0)));
   measure_against_bare_step(state, w);
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)
+    ->Arg(1)
+    ->Arg(kLastMission)
+    ->Iterations(10 * kBlock)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator, each size
-/// against half its crowd (above). Every size plays the same 20 seconds, three times on worlds
-/// loaded afresh; the `median` rows count.
+/// against half its crowd (above), for as long and as often as a mission frame.
 void BM_MissionGrowth(benchmark::State& state) {
   const int crowd = static_cast<int>(state.range(0));
   MissionWorld w = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd));

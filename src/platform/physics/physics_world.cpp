@@ -97,7 +97,7 @@ void PhysicsWorld::step(float seconds) {
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.
   w.sync_colliders();
-  w.world.updateAabbs();  // the bodies'; also pairs up what now overlaps
+  w.update_body_aabbs();  // also pairs up what now overlaps
   w.report_triggers();
 }
 
