@@ -83,9 +83,13 @@ std::vector<char32_t> decode_utf8(const std::string& s) {
 
 glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
 
+/// What the window makes of a colour: each channel within 0 … 1.
+glm::vec4 clamped(glm::vec4 c) { return glm::clamp(c, 0.0f, 1.0f); }
+
 /// `top` blended over `under` (neither premultiplied): the colour of the two drawn one after the
 /// other, as one.
 glm::vec4 over(glm::vec4 top, glm::vec4 under) {
+  top = clamped(top), under = clamped(under);
   const float a = top.w + under.w * (1 - top.w);
   if (a <= 0) return glm::vec4(0);
   return {(Vec3(top) * top.w + Vec3(under) * under.w * (1 - top.w)) / a, a};
@@ -177,6 +181,7 @@ void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, fl
   if (cx1 <= cx0 || cy1 <= cy0 || c.w <= 0) return;
   auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
   auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
+  c = clamped(c);
   batches_.add({int(fill), texture},
                {cx0, cy0, cx1, cy1, u(cx0), v(cy0), u(cx1), v(cy1), glm::vec4(Vec3(c) * c.w, c.w)});
 }
