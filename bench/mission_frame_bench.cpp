@@ -148,43 +148,47 @@ void BM_HeadlessRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
 
-/// The first five seconds of mission 20 at 60 frames per second, from the scene load on. The first
-/// frame of play is the slowest of the first three (the second holds the first physics step).
+/// The start of mission 20 as a player who closes the briefing at once sees it, at 60 frames per
+/// second: the frame that loads and starts the scene (the loading screen still shows; `load_ms`),
+/// then five seconds of play. The first frame of play is the slowest of the first three (the
+/// second holds the first physics step), against a normal frame, the median of the last second.
 /// Argument 1 plays as the window does in real time, the walkable surface made on a worker.
-/// `peak_rss_mib` is the most memory resident during one start (from what was resident before).
+/// Each iteration is one start; the counters are medians over them, but `worst_frame_ms` (the
+/// slowest frame of play in any start) and `peak_rss_mib` (the most memory resident during one
+/// start, from what was resident before).
 void BM_MissionStart(benchmark::State& state) {
-  double load = 0, first = 0, normal = 0, worst = 0, peak_rss = 0;
+  const bool real_time = state.range(0) != 0;
+  std::vector<double> load, first, normal, first_per_normal;
+  double worst = 0, peak_rss = 0;
   for (auto _ : state) {
     bench::reset_peak_rss();
     const auto start = cpu_now();
-    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, state.range(0) != 0);
-    load += seconds_since(start);
+    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, real_time);
+    load.push_back(seconds_since(start));
+    bench::close_briefing(w);
     std::vector<double> frames;
     auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
+      // As the window plays: one frame each 1/60 s, so the worker has the time it has there.
+      due += std::chrono::microseconds(16'667);
+      if (real_time) std::this_thread::sleep_until(due);
       const auto t = cpu_now();
       w.frame(bench::kFrame60);
       frames.push_back(seconds_since(t));
-      if (i == 0) bench::close_briefing(w);
-      // As the window plays: one frame each 1/60 s, so the worker has the time it has there.
-      due += std::chrono::microseconds(16'667);
-      if (state.range(0) != 0) std::this_thread::sleep_until(due);
     }
-    first += *std::max_element(frames.begin(), frames.begin() + 3);
+    first.push_back(*std::max_element(frames.begin(), frames.begin() + 3));
+    normal.push_back(median({frames.end() - 60, frames.end()}));
+    first_per_normal.push_back(first.back() / normal.back());
     worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
-    std::vector<double> late(frames.end() - 60, frames.end());
-    std::nth_element(late.begin(), late.begin() + 30, late.end());
-    normal += late[30];
     peak_rss = std::max(peak_rss, bench::peak_rss_mib());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["load_ms"] = load / n * 1e3;
-  state.counters["first_frame_us"] = first / n * 1e6;
-  state.counters["normal_frame_us"] = normal / n * 1e6;
-  state.counters["first_per_normal"] = first / normal;
+  state.counters["load_ms"] = median(load) * 1e3;
+  state.counters["first_frame_us"] = median(first) * 1e6;
+  state.counters["normal_frame_us"] = median(normal) * 1e6;
+  state.counters["first_per_normal"] = median(first_per_normal);
   state.counters["worst_frame_ms"] = worst * 1e3;
   state.counters["peak_rss_mib"] = peak_rss;
 }
-BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,6 +68,14 @@ class HitReaction : public iron::Component {
   iron::Ref<iron::Camera> camera_;  // the view the bar turns to
   double camera_checked_ = -1.0;
   static constexpr double kCameraCheckSeconds = 0.5;
+  /// Where the eye and the enemy stood when the bar last turned to the eye.
+  struct BarView {
+    iron::Vec3 eye{0.0f};
+    iron::Vec3 enemy{0.0f};
+    iron::Quat enemy_turn{0.0f, 0.0f, 0.0f, 0.0f};  // none: no turn has been made
+    bool operator==(const BarView&) const = default;
+  };
+  BarView turned_for_;
 };
 
 }  // namespace kit
