@@ -35,7 +35,13 @@ bool in_view(const iron::Camera& camera, iron::Vec3 eye_at, iron::Vec3 feet) {
 }
 }  // namespace
 
+HitReaction::~HitReaction() {
+  if (watching_) object().unwatch(*this);
+}
+
 void HitReaction::on_first_frame() {
+  object().watch(*this);
+  watching_ = true;
   if (auto* e = object().get_in_parents<EnemyAI>()) {
     enemy_ = e->ref<EnemyAI>();
     last_health_ = e->health;
@@ -151,11 +157,11 @@ void HitReaction::place_bar() {
   if (!camera) return;
   // A bar is turned again only when the eye or its enemy moved, and not while it is out of view:
   // it turns the moment the view comes round to it.
-  const iron::SceneObject& eye = camera->object();
-  const BarView view{eye.position(), object().position(), object().rotation()};
-  if (view == turned_for_ || !in_view(*camera, view.eye, view.enemy)) return;
-  turned_for_ = view;
-  iron::Vec3 to_eye = view.eye - bar_->position();
+  const iron::Vec3 eye = camera->object().position();
+  if ((!moved_ && eye == turned_to_) || !in_view(*camera, eye, object().position())) return;
+  moved_ = false;
+  turned_to_ = eye;
+  iron::Vec3 to_eye = eye - bar_->position();
   to_eye.y = 0;
   if (glm::length(to_eye) > 1e-3f) bar_->set_rotation(glm::angleAxis(std::atan2(-to_eye.x, -to_eye.z), iron::kUp));
 }
