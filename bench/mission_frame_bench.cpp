@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,34 +33,71 @@ double cpu_now() {
 }
 double seconds_since(double start) { return cpu_now() - start; }
 
-/// Times frames of one physics step and, after each, the backend's own step of the same world.
-/// Iteration time is the frame's; counters give the bare step, their ratio and the pairs, and
-/// where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours beyond the
-/// bare step: syncing colliders, trigger tests, dispatching reports), the navigation crowd, and
-/// the game's components (`ai_us` in the physics-step hooks, `frame_us` in the per-frame hooks and
-/// sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras). The runtime times
-/// those parts on the wall clock (the thread's own clock would cost more than some of them), so
-/// on a busy core they may add up to a little more than the frame.
-/// Returns the mean frame in µs.
-double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
-  double frames = 0, bare = 0;
+/// This thread's CPU time and the wall clock's, in seconds.
+struct Clocks {
+  double cpu = 0, wall = 0;
+  static Clocks now() {
+    return {cpu_now(), std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()};
+  }
+  Clocks operator-(const Clocks& o) const { return {cpu - o.cpu, wall - o.wall}; }
+  Clocks& operator+=(const Clocks& o) {
+    cpu += o.cpu;
+    wall += o.wall;
+    return *this;
+  }
+};
+
+// Frames are timed in blocks, not one by one: reading the thread's CPU clock costs about a
+// microsecond, a few per cent of a frame.
+constexpr int kBlock = 100;
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+/// Plays frames of one physics step and times, inside each, the backend's own step of that world.
+/// The benchmark's time columns are the frame's (`CPU` leaves out time the thread was preempted);
+/// counters give the bare step, the ratio of the frame to it (both on the wall clock) and the
+/// pairs, and where the frame goes: our physics step (`physics_us`, of which `wrapper_us` is ours
+/// beyond the bare step: syncing colliders, trigger tests, dispatching reports), the navigation
+/// crowd, and the game's components (`ai_us` in the physics-step hooks, `frame_us` in the
+/// per-frame hooks and sequences, `after_frame_us` in the after-frame hooks: poses, HUD, cameras).
+/// The runtime times those parts on the wall clock (the thread's own clock would cost more than
+/// some of them), so on a busy core they may add up to a little more than the frame.
+/// With `half`, each block of frames is followed, untimed, by as many of `half`, and
+/// `x_per_doubling` is the median over the blocks of the ratio of the two: played by turns, both
+/// meet the same moments of the game and the same load of the machine.
+void measure_against_bare_step(benchmark::State& state, MissionWorld& w, MissionWorld* half = nullptr) {
+  double bare = 0;
   iron::FramePhases phases;
   w.runtime->time_phases(&phases);
+  w.runtime->physics().time_backend_steps(&bare);
+  Clocks spent, block_start = Clocks::now();
+  std::vector<double> ratios;
+  int in_block = 0;
   for (auto _ : state) {
-    auto start = cpu_now();
     w.frame(kStep);
-    const double frame = seconds_since(start);
-    state.SetIterationTime(frame);
-    frames += frame;
-    start = cpu_now();
-    w.runtime->physics().simulate_only(static_cast<float>(kStep));
-    bare += seconds_since(start);
+    if (++in_block < kBlock) continue;
+    const Clocks block = Clocks::now() - block_start;
+    spent += block;
+    if (half) {
+      state.PauseTiming();
+      const Clocks half_start = Clocks::now();
+      for (int i = 0; i < kBlock; ++i) half->frame(kStep);
+      ratios.push_back(block.cpu / (Clocks::now() - half_start).cpu);
+      state.ResumeTiming();
+    }
+    in_block = 0;
+    block_start = Clocks::now();
   }
+  spent += Clocks::now() - block_start;
+  w.runtime->physics().time_backend_steps(nullptr);
   w.runtime->time_phases(nullptr);
   const double n = std::max<double>(1, static_cast<double>(state.iterations()));
   const auto per_frame_us = [&](double seconds) { return seconds / n * 1e6; };
   state.counters["bare_step_us"] = per_frame_us(bare);
-  state.counters["frame_per_bare"] = frames / bare;
+  state.counters["frame_per_bare"] = spent.wall / bare;
   state.counters["pairs"] = static_cast<double>(w.runtime->physics().overlapping_pairs());
   state.counters["physics_us"] = per_frame_us(phases.physics);
   state.counters["wrapper_us"] = per_frame_us(phases.physics - bare);
@@ -68,25 +105,39 @@ double measure_against_bare_step(benchmark::State& state, MissionWorld& w) {
   state.counters["ai_us"] = per_frame_us(phases.physics_hooks);
   state.counters["frame_us"] = per_frame_us(phases.frame_hooks + phases.sequences);
   state.counters["after_frame_us"] = per_frame_us(phases.after_frame_hooks);
-  return frames / n * 1e6;
+  if (!ratios.empty()) state.counters["x_per_doubling"] = median(ratios);
 }
 
+/// The first 20 seconds of the fight, three times on worlds loaded afresh (the `median` rows count):
+/// a fixed number of frames, so that every run meets the same moments of the game.
 void BM_MissionFrame(benchmark::State& state) {
   MissionWorld w = bench::mission_engaged(static_cast<int>(state.range(0)));
   measure_against_bare_step(state, w);
 }
-BENCHMARK(BM_MissionFrame)->Arg(1)->Arg(kLastMission)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)
+    ->Arg(1)
+    ->Arg(kLastMission)
+    ->Iterations(10 * kBlock)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
-/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator.
+/// Mission 20 with 1×, 2× … 16× its enemies and traffic, made by the scene generator, each size
+/// against half its crowd (above), for as long and as often as a mission frame.
 void BM_MissionGrowth(benchmark::State& state) {
   const int crowd = static_cast<int>(state.range(0));
   MissionWorld w = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd));
-  static std::map<int, double> frame_us;  // by crowd: each run is compared with the one at half its crowd
-  frame_us[crowd] = measure_against_bare_step(state, w);
-  if (auto half = frame_us.find(crowd / 2); crowd > 1 && half != frame_us.end())
-    state.counters["x_per_doubling"] = frame_us[crowd] / half->second;
+  std::optional<MissionWorld> half;
+  if (crowd > 1) half = bench::mission_engaged(kLastMission, bench::crowd_assets(crowd / 2));
+  measure_against_bare_step(state, w, half ? &*half : nullptr);
 }
-BENCHMARK(BM_MissionGrowth)->RangeMultiplier(2)->Range(1, 16)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionGrowth)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->Iterations(10 * kBlock)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Headless play of mission 20, engaged, at 60 frames per second: game seconds per real second.
 void BM_HeadlessRealTime(benchmark::State& state) {
@@ -97,43 +148,47 @@ void BM_HeadlessRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRealTime)->Unit(benchmark::kMicrosecond);
 
-/// The first five seconds of mission 20 at 60 frames per second, from the scene load on. The first
-/// frame of play is the slowest of the first three (the second holds the first physics step).
+/// The start of mission 20 as a player who closes the briefing at once sees it, at 60 frames per
+/// second: the frame that loads and starts the scene (the loading screen still shows; `load_ms`),
+/// then five seconds of play. The first frame of play is the slowest of the first three (the
+/// second holds the first physics step), against a normal frame, the median of the last second.
 /// Argument 1 plays as the window does in real time, the walkable surface made on a worker.
-/// `peak_rss_mib` is the most memory resident during one start (from what was resident before).
+/// Each iteration is one start; the counters are medians over them, but `worst_frame_ms` (the
+/// slowest frame of play in any start) and `peak_rss_mib` (the most memory resident during one
+/// start, from what was resident before).
 void BM_MissionStart(benchmark::State& state) {
-  double load = 0, first = 0, normal = 0, worst = 0, peak_rss = 0;
+  const bool real_time = state.range(0) != 0;
+  std::vector<double> load, first, normal, first_per_normal;
+  double worst = 0, peak_rss = 0;
   for (auto _ : state) {
     bench::reset_peak_rss();
     const auto start = cpu_now();
-    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, state.range(0) != 0);
-    load += seconds_since(start);
+    MissionWorld w = bench::mission_loaded(kLastMission, IRONPOLIS_ASSET_DIR, real_time);
+    load.push_back(seconds_since(start));
+    bench::close_briefing(w);
     std::vector<double> frames;
     auto due = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
+      // As the window plays: one frame each 1/60 s, so the worker has the time it has there.
+      due += std::chrono::microseconds(16'667);
+      if (real_time) std::this_thread::sleep_until(due);
       const auto t = cpu_now();
       w.frame(bench::kFrame60);
       frames.push_back(seconds_since(t));
-      if (i == 0) bench::close_briefing(w);
-      // As the window plays: one frame each 1/60 s, so the worker has the time it has there.
-      due += std::chrono::microseconds(16'667);
-      if (state.range(0) != 0) std::this_thread::sleep_until(due);
     }
-    first += *std::max_element(frames.begin(), frames.begin() + 3);
+    first.push_back(*std::max_element(frames.begin(), frames.begin() + 3));
+    normal.push_back(median({frames.end() - 60, frames.end()}));
+    first_per_normal.push_back(first.back() / normal.back());
     worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
-    std::vector<double> late(frames.end() - 60, frames.end());
-    std::nth_element(late.begin(), late.begin() + 30, late.end());
-    normal += late[30];
     peak_rss = std::max(peak_rss, bench::peak_rss_mib());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["load_ms"] = load / n * 1e3;
-  state.counters["first_frame_us"] = first / n * 1e6;
-  state.counters["normal_frame_us"] = normal / n * 1e6;
-  state.counters["first_per_normal"] = first / normal;
+  state.counters["load_ms"] = median(load) * 1e3;
+  state.counters["first_frame_us"] = median(first) * 1e6;
+  state.counters["normal_frame_us"] = median(normal) * 1e6;
+  state.counters["first_per_normal"] = median(first_per_normal);
   state.counters["worst_frame_ms"] = worst * 1e3;
   state.counters["peak_rss_mib"] = peak_rss;
 }
-BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionStart)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,9 @@ MissionWorld mission_loaded(int mission, const std::filesystem::path& assets, bo
   config.assets = assets;
   MissionWorld w{std::make_unique<iron::Runtime>(config, std::move(store), std::make_unique<iron::RecordingDevice>())};
   w.runtime->navigation().set_background_builds(real_time);
-  w.runtime->load_scene_now("MainScene");
+  // As the game comes to it from the loading screen: the frame that loads the scene also starts it.
+  w.runtime->load_scene("MainScene");
+  w.runtime->run_frame(kFrame60);
   return w;
 }
 
@@ -33,7 +35,6 @@ void close_briefing(MissionWorld& w) {
 
 MissionWorld mission_start(int mission, const std::filesystem::path& assets) {
   MissionWorld w = mission_loaded(mission, assets);
-  w.frame(kFrame60);
   close_briefing(w);
   return w;
 }

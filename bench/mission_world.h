@@ -24,13 +24,13 @@ struct MissionWorld {
   void frame(double seconds);
 };
 
-/// The play scene of `assets` (the shipped one by default) just loaded, with `mission` chosen;
-/// `real_time` makes the walkable surface on a worker, as the window does.
+/// The play scene of `assets` (the shipped one by default) with `mission` chosen, after the frame
+/// that loaded and started it; `real_time` makes the walkable surface on a worker, as the window does.
 MissionWorld mission_loaded(int mission, const std::filesystem::path& assets = IRONPOLIS_ASSET_DIR,
                             bool real_time = false);
 /// Presses the briefing's Continue.
 void close_briefing(MissionWorld& w);
-/// Loaded, one frame run and the briefing closed.
+/// Loaded and the briefing closed.
 MissionWorld mission_start(int mission, const std::filesystem::path& assets = IRONPOLIS_ASSET_DIR);
 /// Then the hero among the mission's enemies, and two seconds for them to close in and fight.
 MissionWorld mission_engaged(int mission, const std::filesystem::path& assets = IRONPOLIS_ASSET_DIR);

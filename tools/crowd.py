@@ -8,6 +8,10 @@ piled onto the hero or queued behind one another.
 import copy
 
 STREETS = [-100, -50, 0, 50, 100]   # the street centre lines of main_scene_city
+# Where each copy of a mission's squad goes, in turn: shifted by whole blocks, so that whoever stood
+# on a street stands on one again, and never onto the squad itself. The last mission's squad, the
+# one the growth benchmark plays, stays on the walkable surface (160 m out from the centre).
+SQUAD_SHIFTS = [(dx, dz) for dz in (0, -100, -200, -50, -150) for dx in (-50, -150, 50, -100, 0) if (dx, dz) != (0, 0)]
 STEP = 6                            # metres between walkers' copies along a street
 # Away from an intersection along each of its four streets, in turn, for a car's later copies.
 OUT = [(0, 0), (20, 0), (0, 20), (-20, 0), (0, -20)]
@@ -53,9 +57,7 @@ def multiply(scene, factor):
     for level in (o for o in objects if o["name"].startswith("Level")):
         enemies = [o for o in level.get("children", []) if o.get("template", "").startswith("Enemy")]
         for j in range(1, factor):
-            # A whole squad per copy, on another north-south street or further down one.
-            dx = STREETS[j % len(STREETS)] - STREETS[2]
-            dz = -60 * (j // len(STREETS))
+            dx, dz = SQUAD_SHIFTS[j - 1]
             level["children"] += [_spread(e, dx, dz, f"x{j}") for e in enemies]
     cars = [o for o in objects if o["name"].startswith("StreetCar")]
     walkers = [o for o in objects if o["name"].startswith("Walker")]

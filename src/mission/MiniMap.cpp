@@ -1,7 +1,6 @@
 #include "mission/MiniMap.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "kits/character/enemy_ai.h"
 #include "mission/MapMarker.h"
@@ -22,20 +21,6 @@ void place(const MiniMap& map, const iron::ObjRef& dot, const iron::Vec3* world,
   const iron::Vec3 at = map.to_map(*world, frame.width, frame.height);
   rect->x = at.x - rect->width / 2;
   rect->y = at.y - rect->height / 2;
-}
-
-/// Where the live components of T that `shown` accepts are, in scene order (the scene's list of
-/// them keeps none), so each dot keeps standing for the same thing from frame to frame.
-template <class T, class Shown>
-std::vector<iron::Vec3> places_of(const iron::Scene& scene, Shown shown) {
-  std::vector<const T*> found;
-  for (const T& c : scene.live<T>())
-    if (shown(c)) found.push_back(&c);
-  std::sort(found.begin(), found.end(),
-            [](const T* a, const T* b) { return a->object().serial() < b->object().serial(); });
-  std::vector<iron::Vec3> places;
-  for (const T* c : found) places.push_back(c->object().position());
-  return places;
 }
 
 /// Fills `dots` with `points` in order; dots left over are hidden.
@@ -62,19 +47,45 @@ iron::Vec3 MiniMap::to_map(iron::Vec3 world, float map_width, float map_height) 
   return {u * map_width, (1.0f - v) * map_height, 0.0f};
 }
 
+template <class T>
+const std::vector<const T*>& MiniMap::InSceneOrder<T>::of(const iron::Scene& scene) {
+  // The scene's list keeps no order; in scene order each dot keeps standing for the same thing.
+  if (const std::uint64_t now = scene.live_changes<T>(); now != changes) {
+    changes = now;
+    list.clear();
+    for (const T& c : scene.live<T>()) list.push_back(&c);
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->object().serial() < b->object().serial(); });
+  }
+  return list;
+}
+
 void MiniMap::on_after_frame() {
   const auto* frame = object().get<iron::UiRect>();
   if (!frame) return;
+  next_.width = frame->width;
+  next_.height = frame->height;
   // The hero on foot, or its car form while it drives.
   iron::SceneObject* hero = scene().find_with_tag("Player");
   if (!hero) hero = scene().find_with_tag("PlayerCar");
-  const iron::Vec3 hero_at = hero ? hero->position() : iron::Vec3(0.0f);
-  place(*this, hero_dot, hero ? &hero_at : nullptr, *frame);
-  const auto living = [](const kit::EnemyAI& e) { return !e.dead && e.health > 0; };
-  const auto is_key = [](const MapMarker& m) { return m.kind == "key"; };
-  place_all(*this, enemy_dots, places_of<kit::EnemyAI>(scene(), living), *frame);
-  place_all(*this, key_dots, places_of<MapMarker>(scene(), is_key), *frame);
-  place_all(*this, zone_dots, places_of<MapMarker>(scene(), std::not_fn(is_key)), *frame);
+  next_.hero = hero ? std::optional(hero->position()) : std::nullopt;
+  next_.enemies.clear();
+  for (const kit::EnemyAI* e : enemies_.of(scene()))
+    if (!e->dead && e->health > 0) next_.enemies.push_back(e->object().position());
+  next_.keys.clear();
+  next_.zones.clear();
+  for (const MapMarker* m : markers_.of(scene()))
+    (m->kind == "key" ? next_.keys : next_.zones).push_back(m->object().position());
+  // While nothing on the map moved (a still fight, a pause) the dots stay as they were placed.
+  if (next_ == shown_) return;
+  std::swap(shown_, next_);
+  place_dots(*frame);
+}
+
+void MiniMap::place_dots(const iron::UiRect& frame) {
+  place(*this, hero_dot, shown_.hero ? &*shown_.hero : nullptr, frame);
+  place_all(*this, enemy_dots, shown_.enemies, frame);
+  place_all(*this, key_dots, shown_.keys, frame);
+  place_all(*this, zone_dots, shown_.zones, frame);
 }
 
 IRON_COMPONENT(MiniMap);

@@ -3,6 +3,8 @@
 // children laid out on this object's rectangle; unused ones are hidden.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
@@ -10,7 +12,16 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 
+namespace iron {
+class UiRect;
+}
+namespace kit {
+class EnemyAI;
+}
+
 namespace game {
+
+class MapMarker;
 
 class MiniMap : public iron::Component {
  public:
@@ -30,6 +41,28 @@ class MiniMap : public iron::Component {
   /// Where a world position shows on the map, in reference pixels from its top-left corner;
   /// north (+z) is up. `map_width` × `map_height` is the map's size.
   iron::Vec3 to_map(iron::Vec3 world, float map_width, float map_height) const;
+
+ private:
+  /// What the dots show: the map's size and the world points they mark.
+  struct Marks {
+    float width = -1, height = -1;  // none shown yet
+    std::optional<iron::Vec3> hero;
+    std::vector<iron::Vec3> enemies, keys, zones;
+    bool operator==(const Marks&) const = default;
+  };
+  /// Live components of one kind in scene order, sorted again only when one went live or stopped.
+  template <class T>
+  struct InSceneOrder {
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::vector<const T*> list;
+    const std::vector<const T*>& of(const iron::Scene& scene);
+  };
+  /// Places the dots as `shown_` says, on the map's rectangle `frame`.
+  void place_dots(const iron::UiRect& frame);
+
+  InSceneOrder<kit::EnemyAI> enemies_;
+  InSceneOrder<MapMarker> markers_;
+  Marks shown_, next_;
 };
 
 }  // namespace game

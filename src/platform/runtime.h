@@ -138,7 +138,8 @@ class Runtime {
 
  private:
   void simulate(double real_seconds);
-  void apply_pending_load();
+  /// Loads the scene asked for, if any; true when it did.
+  bool apply_pending_load();
   void run_physics_steps(double scaled_seconds);
 
   RuntimeConfig config_;

@@ -218,10 +218,21 @@ SceneObject* Scene::find_any(std::string_view name_or_path) const {
   return find_by_path(objects_, name_or_path, true);
 }
 
-SceneObject* Scene::find_with_tag(std::string_view tag) const {
+SceneObject* Scene::search_tag(std::string_view tag) const {
   for (auto& o : objects_)
     if (o->active_in_hierarchy() && o->tag() == tag) return o.get();
   return nullptr;
+}
+
+SceneObject* Scene::find_with_tag(std::string_view tag) const {
+  // Any object joining, leaving, switching on or off or tagged anew moves the tree's version.
+  for (TagLookup& kept : tag_lookups_)
+    if (kept.tag == tag) {
+      if (kept.version != tree_version_) kept = {kept.tag, tree_version_, search_tag(tag)};
+      return kept.found;
+    }
+  tag_lookups_.push_back({std::string(tag), tree_version_, search_tag(tag)});
+  return tag_lookups_.back().found;
 }
 
 std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {

@@ -69,6 +69,8 @@ class Scene {
 
   // Look-ups over active objects, in scene order.
   SceneObject* find(std::string_view name_or_path) const;
+  /// The first active object tagged `tag`. Components look their hero or camera up this way every
+  /// frame, so each tag's answer is kept until the tree changes.
   SceneObject* find_with_tag(std::string_view tag) const;
   std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
   template <class T>
@@ -162,6 +164,7 @@ class Scene {
   void add_to_hook_list(Hook hook, Component& c);
   void mark_tree(SceneObject& o);
   void remove_marked();
+  SceneObject* search_tag(std::string_view tag) const;
 
   Runtime* runtime_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -175,6 +178,12 @@ class Scene {
   std::uint64_t next_serial_ = 0;
   std::uint64_t tree_version_ = 0;
   mutable std::unordered_map<const void*, std::shared_ptr<void>> kept_;
+  struct TagLookup {
+    std::string tag;
+    std::uint64_t version;
+    SceneObject* found;
+  };
+  mutable std::vector<TagLookup> tag_lookups_;
 };
 
 }  // namespace iron

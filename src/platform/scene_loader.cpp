@@ -6,7 +6,9 @@
 #include <utility>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +32,29 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
+/// Objects by name, each name's in the order of the lists they were added from: finds a path as
+/// find_by_path would over those lists one after another (inactive objects included), with one
+/// look-up where a search walks every object. A scene load resolves about as many references as
+/// it has objects, so searching took time growing with the square of the scene.
+class ObjectIndex {
+ public:
+  void add(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+    for (auto& o : objects) by_name_[o->name()].push_back(o.get());
+  }
+  SceneObject* find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const auto named = by_name_.find(path.substr(0, slash));
+    if (named == by_name_.end()) return nullptr;
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (SceneObject* o : named->second)
+      if (SceneObject* found = o->descendant(rest, true)) return found;
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> by_name_;  // views of the objects' names
+};
+
 /// Builds object trees from scene data, then resolves their references in a second pass.
 class Builder {
  public:
@@ -42,6 +67,9 @@ class Builder {
   SceneObject& build_template(const std::string& name, SceneObject* parent, const std::string& where, int depth);
   /// Resolves every reference read so far.
   void resolve();
+  /// Looks references up in an index of the scene and of what was built, made now: for a whole
+  /// scene's references. Without it each one searches (a copy made in play has few).
+  const ObjectIndex& index_lookups();
 
   std::vector<std::unique_ptr<SceneObject>>& built() { return built_; }
   [[noreturn]] void fail(const std::string& where, const std::string& message) const {
@@ -59,7 +87,7 @@ class Builder {
   Template template_named(const std::string& name, const std::string& where) const;
   SceneObject* instance_root() const { return instance_root_; }
   /// Objects built elsewhere that references may also point at (the scene a template is checked against).
-  void also_search(const std::vector<std::unique_ptr<SceneObject>>* objects) { also_ = objects; }
+  void also_search(const ObjectIndex* objects) { also_ = objects; }
 
  private:
   void apply_common(SceneObject& o, const json& entry, const std::string& where);
@@ -75,7 +103,8 @@ class Builder {
   SceneObject* instance_root_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> built_;
   std::vector<Deferred> deferred_;
-  const std::vector<std::unique_ptr<SceneObject>>* also_ = nullptr;
+  std::optional<ObjectIndex> index_;
+  const ObjectIndex* also_ = nullptr;
 };
 
 class JsonFieldReader final : public FieldReader {
@@ -232,9 +261,20 @@ SceneObject* Builder::lookup(const std::string& path, SceneObject* instance_root
     if (path == ".") return instance_root;
     if (SceneObject* o = instance_root->descendant(path, true)) return o;
   }
-  if (SceneObject* o = scene_.find_any(path)) return o;
-  if (SceneObject* o = find_by_path(built_, path, true)) return o;
-  return also_ ? find_by_path(*also_, path, true) : nullptr;
+  if (index_) {
+    if (SceneObject* o = index_->find(path)) return o;
+  } else {
+    if (SceneObject* o = scene_.find_any(path)) return o;
+    if (SceneObject* o = find_by_path(built_, path, true)) return o;
+  }
+  return also_ ? also_->find(path) : nullptr;
+}
+
+const ObjectIndex& Builder::index_lookups() {
+  index_.emplace();
+  index_->add(scene_.objects());
+  index_->add(built_);
+  return *index_;
 }
 
 void Builder::resolve() {
@@ -438,12 +478,13 @@ void load_parsed_scene(Scene& scene, const std::string& text, const std::string&
   Builder builder(scene, file_name, templates, /*strict=*/true);
   if (doc.contains("objects"))
     for (auto& entry : doc["objects"]) builder.build(entry, nullptr);
+  const ObjectIndex& loaded = builder.index_lookups();
   builder.resolve();
   // Check every template now, so a bad one fails the load rather than a later spawn.
   for (auto& [name, _] : templates->items()) {
     Builder check(scene, file_name, templates, /*strict=*/true);
     check.build_template(name, nullptr, "template '" + name + "'", 0);
-    check.also_search(&builder.built());
+    check.also_search(&loaded);
     check.resolve();
   }
   hand_over(scene, builder.built());

@@ -25,6 +25,11 @@ std::string SceneObject::path() const {
   return joined;
 }
 
+void SceneObject::set_tag(std::string tag) {
+  tag_ = std::move(tag);
+  scene_->tree_changed();
+}
+
 void SceneObject::set_active(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;

@@ -45,7 +45,8 @@ class SceneObject {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  /// Look-ups by tag are kept until the tree changes, so a new tag counts as a change of it.
+  void set_tag(std::string tag);
   /// "Parent/Child" names of the chain from the root down to this object.
   std::string path() const;
 

@@ -79,3 +79,28 @@ TEST_F(Chase, ADeadHeroIsLeftAlone) {
 }
 
 }  // namespace
+
+// Hero bodies that are switched off (a spare on the scene, one left for the car form) are not
+// chased; the body that is live is, from wherever it stands in the scene.
+const char* kTwoBodies = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+  {"name": "Spare", "position": [0, 0, 12], "components": [{"type": "HeroController", "enabled": false}]},
+  {"name": "Hero", "position": [-12, 0, 20], "components": [{"type": "HeroController"}]},
+  {"name": "Enemy", "position": [0, 0, 20], "components": [
+     {"type": "EnemyAI", "sightRange": 15, "attackReach": 2, "chaseSpeed": 4},
+     {"type": "NavAgent", "speed": 4, "acceleration": 40, "radius": 0.5}]}
+]})";
+
+TEST(ChaseTarget, TheLiveHeroIsChasedNotASwitchedOffBody) {
+  TestGame g{{{"Yard", kTwoBodies}}};
+  const auto gap_to = [&](const char* name) {
+    const iron::Vec3 d = g.object("Enemy").position() - g.object(name).position();
+    return std::hypot(d.x, d.z);
+  };
+  g.seconds(4.0);
+  EXPECT_LE(gap_to("Hero"), 2.2f) << "the disabled body earlier in the scene is not the hero";
+  g.object("Hero").set_active(false);
+  g.get<kit::HeroController>("Spare").set_enabled(true);
+  g.seconds(5.0);
+  EXPECT_LE(gap_to("Spare"), 2.2f) << "the body switched on in its place is found";
+}

@@ -2,6 +2,10 @@
 // a health bar that drains, and a wreck that bursts, blackens and sinks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "kits/character/enemy_ai.h"
 #include "kits/character/hit_reaction.h"
 #include "platform/render/camera.h"
@@ -73,6 +77,43 @@ TEST_F(Hits, TheBarDrainsAndTheWreckBurstsBlackensAndSinks) {
   EXPECT_NEAR(look().y, 0.0f, 1e-4f) << "it lies where it fell first";
   g.seconds(3);
   EXPECT_NEAR(look().y, -g.get<kit::HitReaction>("Enemy").sink_depth, 1e-3f) << "then sinks into the street";
+}
+
+TEST_F(Hits, TheBarFacesTheEyeWhateverMovesAndTurnsWhenTheViewComesRoundToIt) {
+  iron::SceneObject& eye = g.object("Eye");
+  iron::SceneObject& enemy_object = g.object("Enemy");
+  iron::SceneObject& bar = g.object("Enemy/HealthBar");
+  // Its face (the side away from its +z axis) towards the eye, upright.
+  const auto faces_the_eye = [&] {
+    iron::Vec3 to_eye = eye.position() - bar.position();
+    to_eye.y = 0;
+    return glm::dot(bar.forward(), glm::normalize(to_eye)) < -0.999f && std::abs(bar.forward().y) < 1e-4f;
+  };
+  const iron::Quat looking_back = glm::angleAxis(glm::pi<float>(), iron::kUp);
+  const iron::Quat looking_aside = glm::angleAxis(glm::half_pi<float>(), iron::kUp);
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"the eye moves", [&] { eye.set_position({8, 5, -6}); }},
+      {"the enemy walks", [&] { enemy_object.set_position({-4, 0, 9}); }},
+      {"the enemy turns", [&] { enemy_object.set_rotation(glm::angleAxis(1.2f, iron::kUp)); }},
+      {"the eye looks back at it", [&] { eye.set_rotation(iron::Quat(1, 0, 0, 0)); }},
+  };
+  for (const auto& [move, make] : moves) {
+    SCOPED_TRACE(move);
+    // Meanwhile the eye looked away (back, then aside) and the enemy walked on out of view: its
+    // bar is left alone.
+    eye.set_rotation(looking_back);
+    g.frames(1);
+    eye.set_rotation(looking_aside);
+    g.frames(1);
+    const iron::Quat left = bar.rotation();
+    enemy_object.set_position(enemy_object.position() + iron::Vec3(1, 0, 0));
+    g.frames(1);
+    EXPECT_EQ(bar.rotation(), left) << "turned while out of view";
+    eye.set_rotation(iron::Quat(1, 0, 0, 0));
+    make();
+    g.frames(1);
+    EXPECT_TRUE(faces_the_eye());
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // the city and hidden when there is nothing for them to show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kits/character/enemy_ai.h"
 #include "mission/MiniMap.h"
@@ -87,6 +89,39 @@ TEST_F(MiniMapDots, FollowEnemiesThatMoveDieOrWake) {
           {"E2", {{20, 0}}, "the brute where it went"},
           {"E3", {}},
           {"K", {}, "the key taken away"}});
+}
+
+TEST_F(MiniMapDots, AfterStillFramesEachChangeThatShowsIsPlacedInTheNextFrame) {
+  // Frames in which nothing on the map moved leave the dots alone; one change must still show.
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> check;
+  };
+  const std::vector<Change> changes = {
+      {"the hero walks", [&] { g.object("Hero").set_position({1, 0, 2}); }, [&] { expect({{"H", {{1, 2}}}}); }},
+      {"the key is carried", [&] { g.object("Key").set_position({7, 0, 9}); }, [&] { expect({{"K", {{7, 9}}}}); }},
+      {"a fallen enemy is healed", [&] { g.get<kit::EnemyAI>("Fallen").health = 50; },
+       [&] { expect({{"E2", {{30, 0}}}}); }},
+      {"one enemy sleeps as another wakes",
+       [&] {
+         g.get<kit::EnemyAI>("Grunt").set_enabled(false);
+         g.get<kit::EnemyAI>("Asleep").set_enabled(true);
+       },
+       [&] { expect({{"E1", {{30, 0}}}, {"E2", {{40, 0}}}}); }},
+      {"the map is made half as wide", [&] { g.get<iron::UiRect>("Map").width = 100; },
+       [&] {
+         const auto& r = g.get<iron::UiRect>("Map/E2");
+         EXPECT_NEAR(r.x + r.width / 2, (40 + 100) / 2.0f, 1e-3f);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    g.frames(3);
+    c.make();
+    g.frames(1);
+    c.check();
+  }
 }
 
 }  // namespace

@@ -271,6 +271,43 @@ TEST(PhysicsTriggers, OverlapsAreJudgedWhereTheStepLeftThings) {
   }
 }
 
+// Traffic: a collider its object moves a little every step, as the crowd moves cars, creeps into
+// and out of a trigger on a body, along each axis, both ways and across a corner. The reports come
+// in the very steps the shapes begin and cease to overlap, whatever the broadphase does with its
+// boxes meanwhile (it re-sorts a moving box only every few steps).
+TEST(PhysicsTriggers, AColliderCreepingThroughATriggerIsReportedWhenTheShapesMeetAndPart) {
+  const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0.6f, 0, 0.8f}};
+  for (const Vec3& way : ways) {
+    SCOPED_TRACE("along " + std::to_string(way.x) + ", " + std::to_string(way.y) + ", " + std::to_string(way.z));
+    TestGame game = game_with(R"({"name": "Guard", "components": [{"type": "RigidBody", "kinematic": true},
+      {"type": "BoxCollider", "size": [2, 2, 2], "trigger": true}, {"type": "TriggerLog"}]},
+      {"name": "Car", "position": [0, 0, 9], "components": [{"type": "SphereCollider", "radius": 0.5}]})");
+    const TriggerLog& guard = game.get<TriggerLog>("Guard");
+    bool inside = false;
+    int entered = 0;
+    for (int i = 0; i <= 120; ++i) {
+      const Vec3 at = way * (-3.02f + 0.05f * float(i));
+      game.object("Car").set_position(at);
+      const std::size_t before = guard.entries.size();
+      game.frames(1, kStep);
+      // How far the sphere's centre is from the box: the shapes overlap within the radius.
+      const float gap = glm::length(at - glm::clamp(at, Vec3(-1.0f), Vec3(1.0f))) - 0.5f;
+      const Texts all = guard.texts();
+      const Texts now(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+      if (std::abs(gap) > 1e-3f) {
+        const Texts expected = gap < 0 ? Texts{inside ? "stay Car/" : "enter Car/"}
+                               : inside ? Texts{"exit Car/"}
+                                        : Texts{};
+        EXPECT_EQ(now, expected) << "at step " << i << ", " << gap << " m apart";
+      }
+      if (!now.empty()) inside = now.back() != "exit Car/";
+      entered += !now.empty() && now.back() == "enter Car/";
+    }
+    EXPECT_EQ(entered, 1);
+    EXPECT_FALSE(inside);
+  }
+}
+
 TEST(PhysicsTriggers, OnlyPairsWithABodyAreReportedOncePerStep) {
   TestGame game = game_with(kZone + R"(,
     {"name": "Road", "components": [{"type": "BoxCollider", "size": [10, 0.5, 10]}]},

@@ -111,6 +111,32 @@ TEST(SceneLoader, TemplateSetReachesTheCopysChildrenByPath) {
   EXPECT_EQ(game.get<iron::Text>("Icon3/Badge/Label").text, "?") << "the template itself is unchanged";
 }
 
+// Names repeat: a path's first name may be any object's, at any depth, inactive or not, and the
+// path goes to the first one in scene order that has the rest of it below.
+const char* kRepeatedNames = R"({"objects": [
+  {"name": "Panel", "children": [{"name": "Other"}]},
+  {"name": "Group", "children": [{"name": "Panel", "active": false, "children": [{"name": "Label"}]}]},
+  {"name": "Panel", "children": [{"name": "Label"}, {"name": "Other", "children": [{"name": "Label"}]}]},
+  {"name": "Reader", "components": [{"type": "Probe",
+    "targets": ["Panel/Label", "Panel", "Label", "Other/Label", "Panel/Other/Label", "Group/Panel/Label"]}]}
+]})";
+
+TEST(SceneLoader, PathsGoToTheFirstObjectInSceneOrderThatHasThem) {
+  TestGame game({{"Test", kRepeatedNames}});
+  const iron::SceneObject& first_panel = *game.scene().find_any("Panel");
+  const iron::SceneObject* hidden_label = game.scene().find_any("Group")->descendant("Panel/Label", true);
+  const iron::SceneObject* last_panel = nullptr;
+  for (auto& o : game.scene().objects())
+    if (o->name() == "Panel" && o->parent() == nullptr) last_panel = o.get();
+  ASSERT_TRUE(hidden_label && last_panel && last_panel != &first_panel);
+  const iron::SceneObject* expected[] = {hidden_label, &first_panel, hidden_label,
+                                         last_panel->descendant("Other/Label", true),
+                                         last_panel->descendant("Other/Label", true), hidden_label};
+  const auto& targets = game.get<Probe>("Reader").targets;
+  ASSERT_EQ(targets.size(), std::size(expected));
+  for (std::size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(targets[i].get(), expected[i]) << "reference " << i;
+}
+
 struct BadScene {
   const char* what;
   std::string text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,37 @@ TEST(SceneRuntime, LookUpsSkipInactiveObjectsUnlessAsked) {
   EXPECT_EQ(scene.count_tagged("t"), 3u);
   EXPECT_EQ(scene.find("Nope"), nullptr);
   EXPECT_EQ(scene.find("Hud/Nope"), nullptr);
+}
+
+TEST(SceneRuntime, ATagLookUpFollowsEveryChangeOfTheTree) {
+  // The answer is kept between changes; after each it must be what a fresh search finds.
+  TestGame game({{"Test", R"({"objects": [
+    {"name": "Hud", "active": false, "children": [{"name": "First", "tag": "t"}]},
+    {"name": "Second", "tag": "t"},
+    {"name": "Other", "tag": "u"}
+  ]})"}});
+  iron::Scene& scene = game.scene();
+  const auto fresh = [&]() -> iron::SceneObject* {
+    const auto all = scene.find_all_with_tag("t");
+    return all.empty() ? nullptr : all.front();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing yet", [] {}},
+      {"a parent switched on", [&] { game.object("Hud").set_active(true); }},
+      {"the found one tagged anew", [&] { game.object("Hud/First").set_tag("x"); }},
+      {"another tagged", [&] { game.object("Other").set_tag("t"); }},
+      {"the found one destroyed", [&] { scene.destroy(game.object("Second")); game.frames(1); }},
+      {"one created", [&] { scene.create("Late").set_tag("t"); }},
+      {"the found one switched off", [&] { game.object("Other").set_active(false); }},
+      {"the last one moved under an inactive parent", [&] { game.object("Late").set_parent(&game.object("Other"), false); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    scene.find_with_tag("t");  // kept from before the change
+    make();
+    EXPECT_EQ(scene.find_with_tag("t"), fresh());
+  }
+  EXPECT_EQ(scene.find_with_tag("t"), nullptr) << "the walk ends with none left";
 }
 
 TEST(SceneRuntime, WorldTransformComposesParents) {

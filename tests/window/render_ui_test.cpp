@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "offscreen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/widgets.h"
@@ -51,12 +54,16 @@ TEST(RenderUi, WhatIsDrawnLaterCoversWhatIsDrawnEarlierWhateverItIsFilledWith) {
     "width": 400, "height": 120, "opacity": 0, "textColour": [1, 1, 1], "fontSize": 60, "label": "HELLO"}]})";
   const std::string panel = R"({"name": "Panel", "components": [{"type": "UiRect", "anchor": "centre",
     "width": 400, "height": 120, "colour": [0.9, 0.1, 0.1]}]})";
+  // A panel of the same fill drawn before the words, away from them.
+  const std::string corner = R"({"name": "Corner", "components": [{"type": "UiRect", "anchor": "top_left",
+    "width": 100, "height": 60, "colour": [0.2, 0.8, 0.2]}]})";
   struct Case {
     const char* what;
     std::string objects;
     bool words_show;
   } cases[] = {{"words under the panel", words + ", " + panel, false},
-               {"words over the panel", panel + ", " + words, true}};
+               {"words over the panel", panel + ", " + words, true},
+               {"words under the panel, after a panel elsewhere", corner + ", " + words + ", " + panel, false}};
   const Rgb red{230, 26, 26};
   for (const auto& c : cases) {
     TestGame game({{"S", ui_scene(c.objects)}});
@@ -67,6 +74,54 @@ TEST(RenderUi, WhatIsDrawnLaterCoversWhatIsDrawnEarlierWhateverItIsFilledWith) {
       EXPECT_GT(unlike, 100) << c.what;
     else
       EXPECT_EQ(unlike, 0) << c.what;
+  }
+}
+
+/// `top` blended with `alpha` over `under`, as the window shows it.
+Rgb blended(glm::vec3 top, float alpha, Rgb under) {
+  auto mix = [&](float t, int u) { return int(std::lround(t * 255 * alpha + u * (1 - alpha))); };
+  return {mix(top.x, under.r), mix(top.y, under.g), mix(top.z, under.b)};
+}
+
+TEST(RenderUi, TranslucentControlsShowWhatIsUnderThemThroughEachOfTheirParts) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // An opaque backdrop under every control.
+  const std::string backdrop = R"({"name": "Back", "components": [{"type": "UiRect", "anchor": "fill",
+    "colour": [0.1, 0.3, 0.9]}]}, )";
+  const Rgb back{26, 77, 230};
+  const glm::vec3 orange{0.9f, 0.5f, 0.1f}, dark{0.1f, 0.1f, 0.1f}, thumb{0.9f, 0.9f, 0.95f};
+  const Rgb face = blended(orange, 0.5f, back), base = blended(dark, 0.5f, back);
+  struct Probe {
+    const char* where;
+    int x, y;  // reference pixels
+    Rgb expected;
+  };
+  struct Case {
+    const char* control;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {R"({"name": "Go", "components": [{"type": "UiRect", "anchor": "centre", "width": 300, "height": 120,
+          "colour": [0.9, 0.5, 0.1], "opacity": 0.5}, {"type": "Button"}]})",
+       {{"lit top edge", 640, 305, blended({1.0f, 0.85f, 0.29f}, 0.5f, face)},
+        {"face", 640, 360, face},
+        {"shaded bottom edge", 640, 415, blended(orange * 0.6f, 0.5f, face)}}},
+      {R"({"name": "Glare", "components": [{"type": "UiRect", "anchor": "centre", "width": 300, "height": 120,
+          "colour": [3, 0.5, -1], "opacity": 1.5}]})",
+       {{"a colour beyond white and black, more than opaque", 640, 360, {255, 128, 0}}}},
+      {R"({"name": "joy1", "components": [{"type": "UiRect", "anchor": "centre", "width": 400, "height": 400,
+          "colour": [0.1, 0.1, 0.1], "opacity": 0.5}, {"type": "Joystick"}]})",
+       {{"thumb", 640, 360, blended(thumb, 0.4f, base)},
+        {"base above the thumb", 640, 220, base},
+        {"base beside the thumb", 480, 360, base}}},
+  };
+  const float s = iron::ui_screen(screen.width(), screen.height()).scale;
+  for (const auto& c : cases) {
+    TestGame game({{"S", ui_scene(backdrop + c.control)}});
+    const Picture p = screen.draw(game.scene());
+    for (const auto& probe : c.probes)
+      EXPECT_LE(p.at(int(probe.x * s), int(probe.y * s)).distance(probe.expected), 6) << probe.where;
+    EXPECT_LE(p.at(int(100 * s), int(100 * s)).distance(back), 3) << "the backdrop around the control";
   }
 }
 

@@ -18,6 +18,14 @@ constexpr float kRetarget = 1.0f;
 constexpr float kLookInterval = 0.25f;  // seconds between searches for a missing hero
 // Strikes reach about as high as the enemy stands: a hero flying over or a street below is out of reach.
 constexpr float kReachHeight = 3.0f;
+
+/// The live hero earliest in the scene (play has one).
+HeroController* live_hero(const iron::Scene& scene) {
+  HeroController* first = nullptr;
+  for (HeroController& h : scene.live<HeroController>())
+    if (!first || h.object().serial() < first->object().serial()) first = &h;
+  return first;
+}
 }  // namespace
 
 void EnemyAI::damage(float amount) {
@@ -52,7 +60,7 @@ void EnemyAI::locomotion_step(float dt) {
   look_countdown_ -= dt;
   if ((!hero_ || !hero_->is_live()) && look_countdown_ <= 0) {
     look_countdown_ = kLookInterval;
-    if (auto* h = scene().find_component<HeroController>()) hero_ = h->ref<HeroController>();
+    if (auto* h = live_hero(scene())) hero_ = h->ref<HeroController>();
   }
   HeroController* hero = hero_ && hero_->is_live() && !hero_->dead() ? hero_.get() : nullptr;
   const iron::Vec3 to = hero ? hero->object().position() - object().position() : iron::Vec3(0.0f);

@@ -21,6 +21,11 @@ class EnemyAI;
 
 class HeroController : public iron::Component {
  public:
+  // Listed with the game's heroes built on it: the enemies look for the hero in this list, not in
+  // the whole scene (a search each of them made on its first step of play).
+  static constexpr bool kListed = true;
+  using ListedAs = HeroController;
+
   float health = 100.0f;      ///< current health; no lower bound
   float max_health = 100.0f;  ///< health the hero starts with and heals up to
 

@@ -1,6 +1,7 @@
 #include "kits/character/hit_reaction.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kits/character/enemy_ai.h"
 #include "platform/animation/spark_burst.h"
@@ -16,9 +17,31 @@ namespace {
 constexpr iron::Vec3 kHitSparks{1.0f, 0.75f, 0.25f};
 constexpr iron::Vec3 kDeathFire{1.0f, 0.45f, 0.12f};
 constexpr float kWreckDarkness = 0.35f;
+// How far (metres) the bar reaches from its enemy's feet: it floats above the head and is wide.
+constexpr float kBarReach = 5.0f;
+// The widest screen the view may be shown on (width / height), for the view's widest angle.
+constexpr float kWidestAspect = 2.4f;
+
+/// Whether a bar over an enemy standing at `feet` may show in the view of `camera`, whose eye is at
+/// `eye_at`: within the cone around the view's widest angle (its corners on the widest screen),
+/// the bar's reach allowed for.
+bool in_view(const iron::Camera& camera, iron::Vec3 eye_at, iron::Vec3 feet) {
+  const iron::Vec3 forward = camera.object().forward();
+  const iron::Vec3 to = feet - eye_at;
+  const float along = glm::dot(to, forward);
+  if (along < -kBarReach) return false;
+  const float tan_widest = std::tan(glm::radians(camera.fov) / 2) * std::sqrt(1 + kWidestAspect * kWidestAspect);
+  return glm::length(to - along * forward) <= std::max(along, 0.0f) * tan_widest + kBarReach;
+}
 }  // namespace
 
+HitReaction::~HitReaction() {
+  if (watching_) object().unwatch(*this);
+}
+
 void HitReaction::on_first_frame() {
+  object().watch(*this);
+  watching_ = true;
   if (auto* e = object().get_in_parents<EnemyAI>()) {
     enemy_ = e->ref<EnemyAI>();
     last_health_ = e->health;
@@ -130,11 +153,17 @@ void HitReaction::place_bar() {
     camera_checked_ = now;
     if (auto* c = iron::active_camera(scene())) camera_ = const_cast<iron::Camera*>(c)->ref<iron::Camera>();
   }
-  if (const iron::Camera* camera = camera_.get()) {
-    iron::Vec3 to_eye = camera->object().position() - bar_->position();
-    to_eye.y = 0;
-    if (glm::length(to_eye) > 1e-3f) bar_->set_rotation(glm::angleAxis(std::atan2(-to_eye.x, -to_eye.z), iron::kUp));
-  }
+  const iron::Camera* camera = camera_.get();
+  if (!camera) return;
+  // A bar is turned again only when the eye or its enemy moved, and not while it is out of view:
+  // it turns the moment the view comes round to it.
+  const iron::Vec3 eye = camera->object().position();
+  if ((!moved_ && eye == turned_to_) || !in_view(*camera, eye, object().position())) return;
+  moved_ = false;
+  turned_to_ = eye;
+  iron::Vec3 to_eye = eye - bar_->position();
+  to_eye.y = 0;
+  if (glm::length(to_eye) > 1e-3f) bar_->set_rotation(glm::angleAxis(std::atan2(-to_eye.x, -to_eye.z), iron::kUp));
 }
 
 IRON_COMPONENT(HitReaction);

@@ -5,12 +5,14 @@
 // Everything moves only the enemy's "Look" and "HealthBar" children: colliders and play stay put.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/scene_object.h"
 
 namespace iron {
 class Camera;
@@ -21,8 +23,9 @@ namespace kit {
 
 class EnemyAI;
 
-class HitReaction : public iron::Component {
+class HitReaction : public iron::Component, private iron::ObjectWatcher {
  public:
+  ~HitReaction() override;
   /// Health taken by one hit from which on it counts as heavy.
   float heavy_hit = 35.0f;
   /// Seconds after death before the wreck starts to sink, and how deep it goes.
@@ -68,6 +71,11 @@ class HitReaction : public iron::Component {
   iron::Ref<iron::Camera> camera_;  // the view the bar turns to
   double camera_checked_ = -1.0;
   static constexpr double kCameraCheckSeconds = 0.5;
+  // The bar is turned again only when the eye or the enemy moved since it last turned.
+  void object_changed(iron::SceneObject&) override { moved_ = true; }
+  bool watching_ = false;
+  bool moved_ = true;
+  std::optional<iron::Vec3> turned_to_;  // where the eye was then
 };
 
 }  // namespace kit

@@ -14,6 +14,13 @@ class Rotator : public iron::Component {
   iron::Vec3 rate{0.0f, 90.0f, 0.0f};
   static void declare(iron::Fields<Rotator>& f) { IRON_FIELDS(f, rate); }
   void on_frame() override;
+
+ private:
+  // Frames mostly last as long as the one before: the turn of one frame is worked out again only
+  // when the frame's time or the rate changed.
+  float stepped_for_ = -1.0f;  // the frame time `step_` was made for; none yet
+  iron::Vec3 stepped_rate_{0.0f};
+  iron::Quat step_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace kit

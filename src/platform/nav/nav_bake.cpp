@@ -88,7 +88,8 @@ std::uint64_t geometry_key(const NavSoup& soup, const NavBuildSettings& s) {
   f.add(soup.verts.data(), soup.verts.size());
   f.add(soup.tris.data(), soup.tris.size());
   // Field by field: the struct's padding holds no value.
-  for (float v : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.half_extent})
+  for (float v : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.max_climb, s.max_slope, s.half_extent,
+                  s.max_edge_length})
     f.add(&v, 1);
   return f.value;
 }
@@ -102,7 +103,7 @@ NavMeshData bake_mesh(const NavSoup& soup, const NavBuildSettings& s) {
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.max_climb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxEdgeLen = static_cast<int>(s.max_edge_length / cfg.cs);
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;

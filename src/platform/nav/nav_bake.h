@@ -22,6 +22,11 @@ struct NavBuildSettings {
   float max_climb = 0.5f;       ///< metres of step an agent walks up
   float max_slope = 45.0f;      ///< degrees
   float half_extent = 160.0f;   ///< metres around the origin; geometry beyond is left out
+  /// Metres of a polygon's outline between two corners; 0: no limit. Every query an agent makes
+  /// (its next corners, shortcuts, moving along the surface) walks the polygons on its way, and
+  /// the streets need no more polygons than their outline has corners: a limit of 12 m made more
+  /// than four times as many, and the crowd a third dearer.
+  float max_edge_length = 0.0f;
   bool operator==(const NavBuildSettings&) const = default;
 };
 

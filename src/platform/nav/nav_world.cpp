@@ -72,6 +72,8 @@ struct NavWorld::Impl {
   /// False when `data` is a mesh the navigation library refuses.
   bool adopt(const NavMeshData& data);
   bool make_crowd(int capacity);
+  /// Grows the crowd to hold every live agent, up to its limit; false when that failed.
+  bool fit_crowd();
   void join(NavAgent& a);
   void leave(NavAgent& a);
   void push_target(NavAgent& a);
@@ -123,6 +125,12 @@ bool NavWorld::Impl::make_crowd(int capacity) {
   if (crowd && crowd->init(capacity, kMaxAgentRadius, mesh.get())) return true;
   crowd.reset();
   return false;
+}
+
+bool NavWorld::Impl::fit_crowd() {
+  const auto live = std::count_if(agents.begin(), agents.end(), [](NavAgent* a) { return a->is_live(); });
+  return live <= crowd_capacity || crowd_capacity >= kMaxAgents ||
+         make_crowd(std::min<int>(kMaxAgents, static_cast<int>(std::bit_ceil(static_cast<unsigned>(live)))));
 }
 
 dtCrowdAgentParams NavWorld::Impl::params_of(const NavAgent& a) const {
@@ -246,6 +254,20 @@ void NavWorld::remove(NavAgent& agent) {
   std::erase(impl_->agents, &agent);
 }
 
+void NavWorld::settle() {
+  Impl& w = *impl_;
+  if (!w.ready() || !w.fit_crowd()) return;
+  bool sent = false;
+  for (NavAgent* a : w.agents) {
+    if (!a->is_live() || a->crowd_index_ >= 0) continue;
+    w.join(*a);
+    if (a->crowd_index_ < 0) continue;
+    w.push_target(*a);
+    sent = true;
+  }
+  if (sent) w.crowd->update(0.0f, nullptr);
+}
+
 void NavWorld::step(Scene& scene, float seconds) {
   Impl& w = *impl_;
   if (w.agents.empty()) return;
@@ -261,10 +283,7 @@ void NavWorld::step(Scene& scene, float seconds) {
     w.steps_into_plan = (w.steps_into_plan + 1) % kStepsPerPlan;
     return;
   }
-  const auto live = std::count_if(w.agents.begin(), w.agents.end(), [](NavAgent* a) { return a->is_live(); });
-  if (live > w.crowd_capacity && w.crowd_capacity < kMaxAgents &&
-      !w.make_crowd(std::min<int>(kMaxAgents, static_cast<int>(std::bit_ceil(static_cast<unsigned>(live))))))
-    return;
+  if (!w.fit_crowd()) return;
   for (NavAgent* a : w.agents) {
     const bool live = a->is_live();
     if (!live) {

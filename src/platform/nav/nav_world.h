@@ -42,6 +42,10 @@ class NavWorld {
   /// The nearest point of the mesh within `reach` metres (horizontal) / 4 m (vertical) of `p`.
   std::optional<Vec3> nearest_point(Vec3 p, float reach = 2.0f) const;
 
+  /// Once a loaded scene has started: its live agents join the crowd and their first path
+  /// searches are made, no time passing, so the first step of play costs what another does.
+  void settle();
+
   /// Moves every live agent by `seconds` and writes the results to their objects.
   void step(Scene& scene, float seconds);
 

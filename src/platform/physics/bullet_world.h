@@ -136,6 +136,9 @@ struct PhysicsWorld::Impl {
   void write_back();
   /// Colliders that rode along with the bodies just written back.
   void sync_colliders();
+  /// The bounding boxes of the bodies, where the step left them. Only bodies move in a step (the
+  /// rest sleep), so this visits them alone where the backend's own update visits every object.
+  void update_body_aabbs();
 
   // Trigger reports (triggers.cpp).
   void report_triggers();

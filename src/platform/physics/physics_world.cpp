@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <chrono>
+
 #include "platform/physics/bullet_world.h"
 
 namespace iron {
@@ -67,6 +69,11 @@ PhysicsWorld::Impl::Impl() {
   // Bounding boxes of what didn't move stay as they are: bodies are updated by the step, and
   // everything else when its object moves.
   world.setForceUpdateAllAabbs(false);
+  // A moving collider's box in the broadphase reaches ahead of it by half its size, so the
+  // broadphase re-sorts it into its tree once every few steps rather than at every step (most of
+  // our step, with the city's traffic moving). Pairs are candidates only: the narrowphase and the
+  // trigger test judge the shapes themselves, so a box a little too big changes no contact or report.
+  broadphase.m_prediction = 0.5f;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -82,18 +89,19 @@ void PhysicsWorld::step(float seconds) {
   Impl& w = *impl_;
   w.sync();
   w.apply_inputs();
+  const auto backend_start = std::chrono::steady_clock::now();
   w.world.stepSimulation(seconds, 0);
+  if (backend_seconds_)
+    *backend_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - backend_start).count();
   w.write_back();
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.
   w.sync_colliders();
-  w.world.updateAabbs();  // the bodies'; also pairs up what now overlaps
+  w.update_body_aabbs();  // also pairs up what now overlaps
   w.report_triggers();
 }
 
 void PhysicsWorld::catch_up() { impl_->sync(); }
-
-void PhysicsWorld::simulate_only(float seconds) { impl_->world.stepSimulation(seconds, 0); }
 
 std::size_t PhysicsWorld::overlapping_pairs() const {
   return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());

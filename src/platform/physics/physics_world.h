@@ -45,9 +45,12 @@ class PhysicsWorld {
   /// puts the new scene's colliders in, so that the first step of play costs no more than another.
   void catch_up();
 
-  /// The backend's own step of the world as it stands, with nothing of ours around it: no sync,
-  /// no write-back, no trigger reports. What a bare physics step costs, for the benchmarks.
-  void simulate_only(float seconds);
+  /// While set, each step adds to `*seconds` the time the backend's own step took inside it (on
+  /// the wall clock, which costs next to nothing to read, unlike a thread's CPU clock): the bare
+  /// physics step of exactly the world the game steps, with nothing of ours around it, for the
+  /// benchmarks. A second step run beside the game's would not be that: it would advance the
+  /// bodies twice and reshuffle the backend's broadphase for the next frame.
+  void time_backend_steps(double* seconds) { backend_seconds_ = seconds; }
   /// Pairs of colliders whose bounding boxes overlap, as the backend's broadphase last found them.
   std::size_t overlapping_pairs() const;
 
@@ -57,6 +60,7 @@ class PhysicsWorld {
 
  private:
   std::unique_ptr<Impl> impl_;
+  double* backend_seconds_ = nullptr;
 };
 
 }  // namespace iron

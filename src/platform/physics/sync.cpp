@@ -191,6 +191,11 @@ void PhysicsWorld::Impl::apply_inputs() {
   }
 }
 
+void PhysicsWorld::Impl::update_body_aabbs() {
+  for (auto& b : bodies)
+    if (b->body) world.updateSingleAabb(b->body.get());
+}
+
 void PhysicsWorld::Impl::write_back() {
   for (auto& b : bodies) {
     if (!b->body) continue;

@@ -66,6 +66,7 @@ TouchSet PhysicsWorld::Impl::find_touching() {
   };
   for (ColliderSlot* t : triggers) {
     auto* ghost = static_cast<btGhostObject*>(t->own.get());
+    if (ghost->getNumOverlappingObjects() == 0) continue;  // most, most of the time: skip placing them
     const PlacedShape shape = placed(*t);
     for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
       btCollisionObject* other = ghost->getOverlappingObject(i);

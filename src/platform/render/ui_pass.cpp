@@ -44,7 +44,9 @@ void main() {
 )";
 
 // FILL is defined per program (see UiPass::Fill): flat quads, most of the UI's pixels, sample
-// no texture, which is most of what a pixel costs the software rasteriser.
+// no texture, which is most of what a pixel costs the software rasteriser. Colours come out
+// premultiplied by their alpha: the rasteriser blends those (one, one minus source alpha) at less
+// cost per pixel than it blends by the source's alpha, to the same picture.
 const char* kFragment = R"(
 in vec2 v_uv;
 flat in vec4 v_colour;
@@ -52,9 +54,10 @@ uniform sampler2D u_texture;
 out vec4 o_colour;
 void main() {
 #if FILL == 1
-  o_colour = vec4(v_colour.rgb, v_colour.a * texture(u_texture, v_uv).x);
+  o_colour = v_colour * texture(u_texture, v_uv).x;
 #elif FILL == 2
-  o_colour = v_colour * texture(u_texture, v_uv);
+  vec4 t = texture(u_texture, v_uv);
+  o_colour = v_colour * vec4(t.rgb * t.a, t.a);
 #else
   o_colour = v_colour;
 #endif
@@ -79,6 +82,18 @@ std::vector<char32_t> decode_utf8(const std::string& s) {
 }
 
 glm::vec4 with_alpha(Vec3 c, float a) { return {c.x, c.y, c.z, a}; }
+
+/// What the window makes of a colour: each channel within 0 … 1.
+glm::vec4 clamped(glm::vec4 c) { return glm::clamp(c, 0.0f, 1.0f); }
+
+/// `top` blended over `under` (neither premultiplied): the colour of the two drawn one after the
+/// other, as one.
+glm::vec4 over(glm::vec4 top, glm::vec4 under) {
+  top = clamped(top), under = clamped(under);
+  const float a = top.w + under.w * (1 - top.w);
+  if (a <= 0) return glm::vec4(0);
+  return {(Vec3(top) * top.w + Vec3(under) * under.w * (1 - top.w)) / a, a};
+}
 
 }  // namespace
 
@@ -164,12 +179,35 @@ void UiPass::quad(float x0, float y0, float x1, float y1, float u0, float v0, fl
   const float cx0 = std::max(x0, clip_.x), cy0 = std::max(y0, clip_.y);
   const float cx1 = std::min(x1, clip_.x + clip_.w), cy1 = std::min(y1, clip_.y + clip_.h);
   if (cx1 <= cx0 || cy1 <= cy0 || c.w <= 0) return;
-  if (batches_.empty() || batches_.back().fill != fill || batches_.back().texture != texture)
-    batches_.push_back({vertices_.size() / kFloatsPerVertex, fill, texture});
   auto u = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };
   auto v = [&](float y) { return v0 + (v1 - v0) * (y - y0) / (y1 - y0); };
-  const float corners[6][2] = {{cx0, cy0}, {cx1, cy0}, {cx1, cy1}, {cx0, cy0}, {cx1, cy1}, {cx0, cy1}};
-  for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], u(p[0]), v(p[1]), c.x, c.y, c.z, c.w});
+  c = clamped(c);
+  batches_.add({int(fill), texture},
+               {cx0, cy0, cx1, cy1, u(cx0), v(cy0), u(cx1), v(cy1), glm::vec4(Vec3(c) * c.w, c.w)});
+}
+
+void UiPass::marked_rect(const Layer& base, std::initializer_list<Layer> marks) {
+  const UiBox& b = base.box;
+  // Bands between the marks' top and bottom edges; each mark spans whole bands.
+  std::vector<float> edges = {b.y, b.y + b.h};
+  for (const Layer& m : marks) edges.insert(edges.end(), {m.box.y, m.box.y + m.box.h});
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<const Layer*> across;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const float top = edges[i], bottom = edges[i + 1];
+    across.clear();
+    for (const Layer& m : marks)
+      if (m.box.w > 0 && m.box.y <= top && m.box.y + m.box.h >= bottom) across.push_back(&m);
+    std::sort(across.begin(), across.end(), [](const Layer* l, const Layer* r) { return l->box.x < r->box.x; });
+    float x = b.x;
+    for (const Layer* m : across) {
+      rect(x, top, m->box.x - x, bottom - top, base.colour);
+      rect(m->box.x, top, m->box.w, bottom - top, over(m->colour, base.colour));
+      x = m->box.x + m->box.w;
+    }
+    rect(x, top, b.x + b.w - x, bottom - top, base.colour);
+  }
 }
 
 void UiPass::rect(float x, float y, float w, float h, glm::vec4 c) {
@@ -245,7 +283,6 @@ void UiPass::text(const std::string& utf8, float x, float y, float w, float h, f
 int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height) {
   const UiScreen screen = ui_screen(width, height);
   const float s = screen.scale;
-  vertices_.clear();
   batches_.clear();
   pictures_.sweep();
   for (SceneObject* o : ui_draw_order(scene)) {
@@ -264,16 +301,18 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
     const auto* slider = o->get<Slider>();
     const auto* image = o->get<Image>();
     const Picture* shown = image && image->sprite ? image->sprite.get() : nullptr;
-    // A control with a picture shows it in place of its flat face.
-    const auto face = [&](float fx, float fy, glm::vec4 colour) {
-      if (!(shown && picture(*shown, fx, fy, w, h, 1.0f, colour.w))) rect(fx, fy, w, h, colour);
+    // A control with a picture shows it in place of its flat face, under its marks.
+    const auto face = [&](float fx, float fy, glm::vec4 colour, std::initializer_list<Layer> marks = {}) {
+      if (!(shown && picture(*shown, fx, fy, w, h, 1.0f, colour.w))) return marked_rect({{fx, fy, w, h}, colour}, marks);
+      for (const Layer& m : marks) rect(m.box.x, m.box.y, m.box.w, m.box.h, m.colour);
     };
     if (stick && stick->enabled()) {
       // The base, and the thumb where the stick is pushed (y up on the stick, down on screen).
-      face(x, y, with_alpha(r.colour, r.opacity));
       const float knob = std::min(w, h) * 0.4f;
-      rect(x + (w - knob) / 2 + stick->x() * (w - knob) / 2, y + (h - knob) / 2 - stick->y() * (h - knob) / 2, knob,
-           knob, glm::vec4(0.9f, 0.9f, 0.95f, 0.8f * r.opacity));
+      face(x, y, with_alpha(r.colour, r.opacity),
+           {{{x + (w - knob) / 2 + stick->x() * (w - knob) / 2, y + (h - knob) / 2 - stick->y() * (h - knob) / 2, knob,
+              knob},
+             glm::vec4(0.9f, 0.9f, 0.95f, 0.8f * r.opacity)}});
     } else if ((button && button->enabled()) || (hold && hold->enabled())) {
       if (button && !button->pressable) {
         // Not pressable: washed out and grey, whatever its colour.
@@ -285,9 +324,10 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
         y += 3 * s;
         face(x, y, with_alpha(r.colour * 0.55f, r.opacity));
       } else {
-        face(x, y, with_alpha(r.colour, r.opacity));
-        rect(x, y, w, h * 0.12f, with_alpha(glm::min(r.colour * 1.4f + 0.15f, Vec3(1.0f)), r.opacity));
-        rect(x, y + h * 0.9f, w, h * 0.1f, with_alpha(r.colour * 0.6f, r.opacity));
+        // A lit top edge and a shaded bottom one.
+        face(x, y, with_alpha(r.colour, r.opacity),
+             {{{x, y, w, h * 0.12f}, with_alpha(glm::min(r.colour * 1.4f + 0.15f, Vec3(1.0f)), r.opacity)},
+              {{x, y + h * 0.9f, w, h * 0.1f}, with_alpha(r.colour * 0.6f, r.opacity)}});
       }
     } else if (slider && slider->enabled()) {
       const float span = slider->max_value - slider->min_value;
@@ -315,11 +355,20 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
     }
     text(ui_words(*o), x, y, w, h, r.font_size * s, with_alpha(r.text_colour, text_alpha));
   }
-  if (vertices_.empty()) return 0;
+  const auto& batches = batches_.batches();
+  if (batches.empty()) return 0;
+  vertices_.clear();
+  for (const auto& batch : batches)
+    for (const UiQuad& q : batch.quads) {
+      const glm::vec4 c = q.colour;
+      const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
+                                   {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
+      for (auto& p : corners) vertices_.insert(vertices_.end(), {p[0], p[1], p[2], p[3], c.x, c.y, c.z, c.w});
+    }
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (GLuint p : programs_) {
     glUseProgram(p);
     glUniform2f(glGetUniformLocation(p, "u_screen"), float(width), float(height));
@@ -328,16 +377,17 @@ int UiPass::draw(const Scene& scene, const UiInput& input, int width, int height
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-  const std::size_t total = vertices_.size() / kFloatsPerVertex;
-  for (std::size_t i = 0; i < batches_.size(); ++i) {
-    const std::size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : total;
-    glUseProgram(programs_[int(batches_[i].fill)]);
-    glBindTexture(GL_TEXTURE_2D, batches_[i].texture);
-    glDrawArrays(GL_TRIANGLES, GLint(batches_[i].first), GLsizei(end - batches_[i].first));
+  GLint first = 0;
+  for (const auto& batch : batches) {
+    const auto count = GLsizei(batch.quads.size() * 6);
+    glUseProgram(programs_[batch.key.fill]);
+    glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    first += count;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-  return int(batches_.size());
+  return int(batches.size());
 }
 
 }  // namespace iron

@@ -1,15 +1,17 @@
 // The UI part of a frame: panels, images with their fill, buttons in their looks, sliders and
-// texts, laid out on the reference screen and scaled to the window, in one draw call per run of
-// quads of one fill and texture. Internal to the renderer.
+// texts, laid out on the reference screen and scaled to the window, in as few draw calls as the
+// overlaps of quads of different fills allow. Internal to the renderer.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/render/gl.h"
 #include "platform/render/picture_textures.h"
+#include "platform/render/ui_batches.h"
 #include "platform/ui/layout.h"
 
 namespace iron {
@@ -53,22 +55,24 @@ class UiPass {
   enum class Fill { kFlat, kGlyph, kPicture };
   static constexpr int kFills = 3;
   /// Appends a quad clipped to clip_, its texture coordinates cut to match, coloured as `fill`
-  /// says from `texture` (0 for flat quads).
+  /// says from `texture` (0 for flat quads); `colour` is not premultiplied.
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, glm::vec4 colour,
             Fill fill, GLuint texture);
-
-  /// A run of vertices drawn in one call: quads of one fill from one texture, in drawing order.
-  struct Batch {
-    std::size_t first;  // vertex
-    Fill fill;
-    GLuint texture;
+  /// A flat rect of window pixels.
+  struct Layer {
+    UiBox box;
+    glm::vec4 colour;
   };
+  /// `base` with flat `marks` over it (inside it and apart from each other), drawn as pieces
+  /// side by side that each cover their pixels once, in the colour the marks blended over the
+  /// base would give them.
+  void marked_rect(const Layer& base, std::initializer_list<Layer> marks);
 
   GLuint programs_[kFills] = {};  // by fill
   GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   UiBox clip_;  // window pixels of what the object being drawn may cover
+  UiBatches batches_;
   std::vector<float> vertices_;
-  std::vector<Batch> batches_;
   PictureTextures pictures_;
   std::vector<Glyph> glyphs_;  // code points kFirstChar … in order, then kExtraChars
   float ascent_ = 0;           // baked pixels above the baseline
