@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "offscreen.h"
@@ -154,7 +156,7 @@ TEST(RenderScene, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
   EXPECT_GT(darker, 2000) << "the roof's shadow on the ground";
 }
 
-TEST(RenderScene, ShadowsFollowAMovingShapeWithinTwoFramesAndAJumpingViewAtOnce) {
+TEST(RenderScene, ShadowsFollowAMovingShapeAndAJumpingViewAtOnce) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());
   // A block high above the view, the sun straight down: its shadow is a patch on the ground.
@@ -178,9 +180,8 @@ TEST(RenderScene, ShadowsFollowAMovingShapeWithinTwoFramesAndAJumpingViewAtOnce)
   EXPECT_EQ(left.second, 0);
 
   block.set_position({3, 8, 1});
-  screen.draw(game.scene());
   const auto right = shadow_sides(screen.draw(game.scene()));
-  EXPECT_EQ(right.first, 0) << "the old shadow is gone by the second frame";
+  EXPECT_EQ(right.first, 0) << "the old shadow is gone in the very next frame";
   EXPECT_GT(right.second, 300);
 
   // The view and the block jump 30 m: the very next frame has the shadow where the block now is.
@@ -191,11 +192,10 @@ TEST(RenderScene, ShadowsFollowAMovingShapeWithinTwoFramesAndAJumpingViewAtOnce)
   EXPECT_EQ(jumped.second, 0);
 }
 
-TEST(RenderScene, WhileTheViewStaysEachFrameRedrawsOnlyPartOfTheShadowMap) {
+TEST(RenderScene, WhileTheViewStaysOnlyCastersNearWhatChangedAreDrawnIntoTheShadowMap) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());
-  // The sun straight down; one block near the camera, one 40 m further on, so they fall in
-  // different parts of the map.
+  // The sun straight down; one block near the camera, one 40 m further on, far apart in the map.
   const std::string blocks = R"(, {"name": "Ground", "components": [{"type": "Shape", "shape": "plane", "size": [200, 1, 200]}]},
     {"name": "Near", "position": [0, 8, 1], "components": [{"type": "Shape", "size": [2, 1, 2]}]},
     {"name": "Far", "position": [0, 8, 40], "components": [{"type": "Shape", "size": [2, 1, 2]}]})";
@@ -203,15 +203,57 @@ TEST(RenderScene, WhileTheViewStaysEachFrameRedrawsOnlyPartOfTheShadowMap) {
   TestGame lit({{"S", scene(blocks, R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])")}});
   screen.draw(unlit.scene());
   const std::size_t view = screen.renderer().triangles();
-  std::vector<std::size_t> casters;
-  for (int frame = 0; frame < 4; ++frame) {
+  const auto casters = [&] {
     screen.draw(lit.scene());
-    casters.push_back(screen.renderer().triangles() - view);
+    return screen.renderer().triangles() - view;
+  };
+  const std::size_t both = casters();
+  ASSERT_GT(both, 0u);
+  EXPECT_EQ(casters(), 0u) << "nothing moved";
+  lit.scene().find("Far")->set_position({0.5f, 8, 40});
+  EXPECT_EQ(casters(), both / 2) << "the far block moved";
+  lit.scene().find("Near")->set_active(false);
+  EXPECT_EQ(casters(), 0u) << "the near block went: its tiles are cleared, and nothing else is over them";
+  lit.scene().find_any("Near")->set_active(true);
+  EXPECT_EQ(casters(), both / 2) << "the near block is back";
+}
+
+TEST(RenderScene, AShadowMapKeptUpToDateShowsWhatAFreshOneShows) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // Standing blocks, a ball that crosses between them in strides longer than itself, a block
+  // that turns, one that goes and a pillar that comes, in a slanting sun.
+  const std::string objects = R"(, {"name": "Ground", "components": [{"type": "Shape", "shape": "plane",
+      "size": [200, 1, 200], "colour": [0.8, 0.8, 0.8]}]},
+    {"name": "Left", "position": [-4, 3, 8], "components": [{"type": "Shape", "size": [2, 6, 2]}]},
+    {"name": "Right", "position": [4, 3, 8], "components": [{"type": "Shape", "size": [2, 6, 2]}]},
+    {"name": "Mover", "position": [-6, 5, 5], "components": [{"type": "Shape", "shape": "sphere", "size": [1.5, 1.5, 1.5]}]},
+    {"name": "Turner", "position": [0, 4, 12], "components": [{"type": "Shape", "size": [5, 0.5, 1]}]},
+    {"name": "Goer", "position": [2, 6, 3], "components": [{"type": "Shape", "size": [1, 1, 1]}]},
+    {"name": "Comer", "position": [-2, 2, 3], "active": false, "components": [{"type": "Shape", "size": [0.5, 4, 0.5]}]})";
+  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0.6, -1, 0.4])";
+  TestGame kept({{"S", scene(objects, sun)}});
+  iron::Scene& s = kept.scene();
+  Picture last;
+  for (int frame = 0; frame <= 12; ++frame) {
+    s.find("Mover")->set_position({-6.0f + 3.0f * float(std::min(frame, 4)), 5, 5});
+    s.find("Turner")->set_rotation(glm::angleAxis(glm::radians(10.0f * float(frame)), iron::Vec3(0, 1, 0)));
+    if (frame == 4) s.find("Goer")->set_active(false);
+    if (frame == 8) s.find_any("Comer")->set_active(true);
+    last = screen.draw(s);
   }
-  ASSERT_GT(casters[0], 0u);
-  EXPECT_EQ(casters[0] % 2, 0u);
-  for (int frame = 1; frame < 4; ++frame)
-    EXPECT_EQ(casters[frame], casters[0] / 2) << "frame " << frame << " draws one block of the two into the map";
+  // The same final state in a scene of its own, whose map is drawn whole.
+  TestGame fresh({{"S", scene(objects, sun)}});
+  iron::Scene& f = fresh.scene();
+  f.find("Mover")->set_position({6, 5, 5});
+  f.find("Turner")->set_rotation(glm::angleAxis(glm::radians(120.0f), iron::Vec3(0, 1, 0)));
+  f.find("Goer")->set_active(false);
+  f.find_any("Comer")->set_active(true);
+  const Picture whole = screen.draw(f);
+  int differ = 0;
+  for (int y = 0; y < whole.height; ++y)
+    for (int x = 0; x < whole.width; ++x) differ += whole.at(x, y).distance(last.at(x, y)) > 0;
+  EXPECT_EQ(differ, 0);
 }
 
 TEST(RenderScene, DistanceFogFadesFarShapesIntoTheSky) {

@@ -185,7 +185,7 @@ bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) 
 
 }  // namespace
 
-ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size) {
+ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size), shadow_tiles_(shadow_map_size) {
   static_assert(kPatternCount == std::size(kPatterns) + 1, "a program for plain shapes and each pattern");
   for (int shading = 0; shading < kShadings; ++shading)
     for (int pattern = 0; pattern < kPatternCount; ++pattern) {
@@ -302,7 +302,7 @@ void ScenePass::collect(const Scene& scene) {
     }
     const glm::mat4 m = model_matrix(o, s);
     const Vec3 half = half_extent(*kind);
-    Item item{*kind, pattern_named(s.texture), {}, Vec3(m[3]),
+    Item item{&s, *kind, pattern_named(s.texture), {}, Vec3(m[3]),
               glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
                                glm::length(Vec3(m[2])) * half.z))};
     std::memcpy(item.instance.model, glm::value_ptr(m), sizeof item.instance.model);
@@ -325,8 +325,7 @@ int ScenePass::Lighting::shading(const Item& item, float distance) const {
   return needs;
 }
 
-void ScenePass::add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach,
-                         Footprint footprint, const Lighting* lighting) {
+void ScenePass::select(const Volume& volume, Vec3 eye, float reach, Footprint footprint, const Lighting* lighting) {
   // Round shapes drop to a coarser mesh below these sizes across, in pixels: about where the
   // facets of the next coarser one would stray by a pixel from the outline.
   constexpr float kFinestFrom = 48, kMiddleFrom = 14;
@@ -349,8 +348,13 @@ void ScenePass::add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3
     return std::tuple(int(a.item->kind), a.detail, a.item->pattern, a.shading, a.distance) <
            std::tuple(int(b.item->kind), b.detail, b.item->pattern, b.shading, b.distance);
   });
+}
+
+void ScenePass::add_batches(std::vector<Batch>& batches, const std::vector<bool>* keep) {
   batches.clear();
-  for (auto& [item, distance, detail, shading] : visible_) {
+  for (std::size_t i = 0; i < visible_.size(); ++i) {
+    if (keep && !(*keep)[i]) continue;
+    const auto& [item, distance, detail, shading] = visible_[i];
     const Batch* last = batches.empty() ? nullptr : &batches.back();
     if (!last || last->kind != item->kind || last->detail != detail || last->pattern != item->pattern ||
         last->shading != shading)
@@ -380,6 +384,69 @@ int ScenePass::draw_batches(const std::vector<Batch>& batches, bool lit) {
     ++calls;
   }
   glBindVertexArray(0);
+  return calls;
+}
+
+void ScenePass::update_casters(const glm::mat4& light_matrix, Vec3 light_eye, float reach, bool whole_map) {
+  const float texels_per_metre = float(shadow_size_) / (2 * reach);
+  select(clip_volume(light_matrix), light_eye, std::numeric_limits<float>::infinity(), {texels_per_metre, false},
+         nullptr);
+  shadow_tiles_.begin(whole_map);
+  caster_boxes_.clear();
+  for (const Visible& v : visible_) {
+    const glm::vec4 at = light_matrix * glm::vec4(v.item->centre, 1.0f);
+    const auto box = shadow_tiles_.box_under((at.x * 0.5f + 0.5f) * float(shadow_size_),
+                                             (at.y * 0.5f + 0.5f) * float(shadow_size_), v.item->radius * texels_per_metre);
+    caster_boxes_.push_back(box);
+    if (!box) continue;
+    ShadowTiles::Cast cast{{}, int(v.item->kind) * kDetailLevels + v.detail};
+    std::copy_n(v.item->instance.model, 16, cast.model.begin());
+    shadow_tiles_.note(v.item->shape, cast, *box);
+  }
+  shadow_tiles_.finish_noting();
+  // Each stretch of due tiles is cleared and gets every caster over it drawn again, whole but
+  // cut to the stretch: what does not change is left as it was drawn before.
+  const auto rectangles = shadow_tiles_.due_rectangles();
+  caster_draws_.resize(rectangles.size());
+  std::vector<bool> over(visible_.size());
+  for (std::size_t r = 0; r < rectangles.size(); ++r) {
+    const ShadowTiles::Box& rect = rectangles[r];
+    for (std::size_t i = 0; i < visible_.size(); ++i) {
+      const auto& box = caster_boxes_[i];
+      over[i] = box && box->x0 <= rect.x1 && rect.x0 <= box->x1 && box->y0 <= rect.y1 && rect.y0 <= box->y1;
+    }
+    caster_draws_[r].rect = rect;
+    add_batches(caster_draws_[r].batches, &over);
+  }
+}
+
+int ScenePass::draw_casters(const glm::mat4& light_matrix) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(depth_program_);
+  glUniformMatrix4fv(glGetUniformLocation(depth_program_, "u_light_matrix"), 1, GL_FALSE, glm::value_ptr(light_matrix));
+  const int tile = shadow_tiles_.tile_texels();
+  const auto scissor = [&](const ShadowTiles::Box& b, int inset) {
+    const int x0 = std::max(b.x0 * tile, inset), y0 = std::max(b.y0 * tile, inset);
+    const int x1 = std::min((b.x1 + 1) * tile, shadow_size_ - inset), y1 = std::min((b.y1 + 1) * tile, shadow_size_ - inset);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  };
+  int calls = 0;
+  for (const CasterDraw& d : caster_draws_) {
+    scissor(d.rect, 0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The map's outermost ring of texels stays at the far depth, cleared but never drawn.
+    scissor(d.rect, 1);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    calls += draw_batches(d.batches, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return calls;
 }
 
@@ -420,11 +487,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const Vec3 light_up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
   const Vec3 light_eye = focus - sun * 150.0f;
   const glm::mat4 light_view = glm::lookAtLH(light_eye, focus, light_up);
-  // The sun's projection of the rows [bottom, top) of the map, in the square's -1..1.
-  const auto light_rows = [&](float bottom, float top) {
-    return glm::orthoLH_NO(-reach, reach, reach * bottom, reach * top, 1.0f, 300.0f) * light_view;
-  };
-  const glm::mat4 light_matrix = light_rows(-1, 1);
+  const glm::mat4 light_matrix = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.0f, 300.0f) * light_view;
 
   // Past the end of the fog everything is sky colour, as the cleared background already is.
   const bool fog = env.fog_end > env.fog_start;
@@ -434,32 +497,22 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // The map is read through the matrix of this frame's sun (see below).
   const Lighting lighting{fog ? env.fog_start : std::numeric_limits<float>::infinity(),
                           env.shadows ? std::optional(clip_volume(light_matrix)) : std::nullopt};
-  add_pass(view_batches_, clip_volume(view_projection), eye, sight, {float(height) / (2 * std::tan(fov / 2)), true},
-           &lighting);
+  select(clip_volume(view_projection), eye, sight, {float(height) / (2 * std::tan(fov / 2)), true}, &lighting);
+  add_batches(view_batches_, nullptr);
   shapes_drawn_ = int(instances_.size());
   if (instances_.empty()) {
     clear();
     return 0;
   }
-  // Each slice of the map is kept for a frame and read through the matrix it was drawn with, so
-  // standing shadows stay put and only moving ones trail by a frame; the whole map is a third of
-  // a frame on a software rasteriser. Another scene, or a view that crossed into another cell,
-  // or a new sun, gets a whole new map at once.
+  // The map keeps what it holds from frame to frame, read through the matrix it was drawn with:
+  // only the tiles under casters that moved, came or went are drawn again, so standing shadows
+  // cost nothing and moving ones are never late. Another scene, or a view that crossed into
+  // another cell, or a new sun, gets a whole new map.
   if (!env.shadows) shadow_map_.reset();
   const bool whole_map = env.shadows && (!shadow_map_ || shadow_map_->scene != &scene ||
                                             shadow_map_->matrix != light_matrix);
-  int slice = 0, slices = kShadowSlices;  // the map rows redrawn this frame, in slices
-  if (whole_map) {
-    shadow_map_ = ShadowMap{&scene, light_matrix, 0};
-  } else if (env.shadows) {
-    slice = shadow_map_->next_slice;
-    slices = 1;
-    shadow_map_->next_slice = (slice + 1) % kShadowSlices;
-  }
-  const auto row = [&](int s) { return float(s) / kShadowSlices * 2 - 1; };
-  if (env.shadows)
-    add_pass(caster_batches_, clip_volume(light_rows(row(slice), row(slice + slices))), light_eye,
-             std::numeric_limits<float>::infinity(), {float(shadow_size_) / (2 * reach), false}, nullptr);
+  if (whole_map) shadow_map_ = ShadowMap{&scene, light_matrix};
+  if (env.shadows) update_casters(light_matrix, light_eye, reach, whole_map);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
@@ -474,30 +527,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed views of
   // the camera and the sun they arrive clockwise.
   glFrontFace(GL_CW);
-  if (env.shadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
-    glViewport(0, 0, shadow_size_, shadow_size_);
-    // The scissor keeps the clear and the casters reaching over the slice's edges to its rows,
-    // and the casters off the map's outermost ring of texels, which stays at the far depth.
-    const int first_row = shadow_size_ * slice / kShadowSlices;
-    const int end_row = shadow_size_ * (slice + slices) / kShadowSlices;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, first_row, shadow_size_, end_row - first_row);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    const int first_drawn = std::max(first_row, 1), end_drawn = std::min(end_row, shadow_size_ - 1);
-    glScissor(1, first_drawn, shadow_size_ - 2, end_drawn - first_drawn);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depth_program_);
-    glUniformMatrix4fv(glGetUniformLocation(depth_program_, "u_light_matrix"), 1, GL_FALSE,
-                       glm::value_ptr(light_matrix));
-    calls += draw_batches(caster_batches_, false);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  if (env.shadows && !caster_draws_.empty()) calls += draw_casters(light_matrix);
   clear();
 
   const float fog_scale = fog ? 1.0f / (env.fog_end - env.fog_start) : 0.0f;

@@ -1,4 +1,4 @@
-// The 3D part of a frame: a depth pass from the sun into a slice of the shadow map, then
+// The 3D part of a frame: a depth pass from the sun into the parts of the shadow map that changed, then
 // the shapes the player can see, instanced by kind and pattern. Shapes outside a pass's volume are
 // left out of it. Internal to the renderer.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "platform/render/gl.h"
 #include "platform/render/meshes.h"
+#include "platform/render/shadow_tiles.h"
 #include "platform/render/shape.h"
 
 namespace iron {
@@ -48,6 +49,7 @@ class ScenePass {
   using Volume = std::array<glm::vec4, 6>;
   /// A live shape of the frame with the sphere around it.
   struct Item {
+    const Shape* shape;
     ShapeKind kind;
     int pattern;
     Instance instance;
@@ -93,11 +95,17 @@ class ScenePass {
   /// Puts a mesh into GL buffers, with its instance attributes taken once per instance.
   static void upload(Mesh& mesh, const MeshData& data);
   void collect(const Scene& scene);
-  /// Adds the shapes touching `volume`, within `reach` of `eye` and a pixel or more across to the
-  /// instances, as batches, round ones in the detail their size on screen needs. The view's pass
-  /// gives `lighting` and sorts its shapes by the shading they need; the sun's has none.
-  void add_pass(std::vector<Batch>& batches, const Volume& volume, Vec3 eye, float reach, Footprint footprint,
-                const Lighting* lighting);
+  /// Picks the shapes touching `volume`, within `reach` of `eye` and a pixel or more across, each
+  /// in the detail its size in the pass needs, sorted into batch order. The view's pass gives
+  /// `lighting` and sorts its shapes by the shading they need; the sun's has none.
+  void select(const Volume& volume, Vec3 eye, float reach, Footprint footprint, const Lighting* lighting);
+  /// Adds the picked shapes (those `keep` marks, if given) to the instances, as batches.
+  void add_batches(std::vector<Batch>& batches, const std::vector<bool>* keep);
+  /// Works out which tiles of the shadow map are due and batches the casters to draw into each
+  /// stretch of them.
+  void update_casters(const glm::mat4& light_matrix, Vec3 light_eye, float reach, bool whole_map);
+  /// Clears each stretch of due tiles and draws its casters into it.
+  int draw_casters(const glm::mat4& light_matrix);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
   /// Draws with the current program, or with the lit program for each batch's shading and pattern.
   int draw_batches(const std::vector<Batch>& batches, bool lit);
@@ -110,18 +118,23 @@ class ScenePass {
   GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
   int shadow_size_;
-  /// The map is redrawn a slice per frame, so no frame pays for all of it and each part is
-  /// at most a frame old. Its square snaps to a grid of kShadowCell metres: while the camera
-  /// stays in a cell the sun's matrix is the same for every slice.
-  static constexpr int kShadowSlices = 2;
+  /// The map's square snaps to a grid of kShadowCell metres: while the camera stays in a cell
+  /// the sun's matrix stays the same, and the map keeps what it holds.
   static constexpr float kShadowCell = 8.0f;
   /// What the map in the shadow texture was drawn for.
   struct ShadowMap {
     const Scene* scene;
     glm::mat4 matrix;  ///< the sun's view and projection it was drawn with
-    int next_slice;    ///< the one the next frame redraws
   };
   std::optional<ShadowMap> shadow_map_;
+  ShadowTiles shadow_tiles_;
+  std::vector<std::optional<ShadowTiles::Box>> caster_boxes_;  // by picked caster
+  /// A stretch of due tiles of the map and the casters over it.
+  struct CasterDraw {
+    ShadowTiles::Box rect;
+    std::vector<Batch> batches;
+  };
+  std::vector<CasterDraw> caster_draws_;
   // The camera of the last frame and where its eye was, and the blend from it, if one runs.
   const Camera* last_camera_ = nullptr;
   std::uint64_t last_frame_ = 0;
@@ -137,7 +150,7 @@ class ScenePass {
   std::vector<Item> items_;
   std::vector<Visible> visible_;
   std::vector<Instance> instances_;  // the view's batches first, then the shadow casters'
-  std::vector<Batch> view_batches_, caster_batches_;
+  std::vector<Batch> view_batches_;
   std::unordered_set<std::string> unknown_shapes_;  // reported once each
 };
 

@@ -1,0 +1,66 @@
+// Which parts of the sun's shadow map need drawing again: the map is cut into square tiles, and a
+// tile is redrawn only when a caster over it appeared, moved, changed or went. Everything else
+// keeps the depths drawn into it before, so a frame in which little moves draws little.
+// Graphics-free; internal to the renderer.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace iron {
+
+class ShadowTiles {
+ public:
+  static constexpr int kTilesPerSide = 32;
+
+  /// Tiles from (x0, y0) to (x1, y1), both included.
+  struct Box {
+    int x0, y0, x1, y1;
+    bool operator==(const Box&) const = default;
+  };
+
+  /// What decides a caster's depths in the map: the model matrix and the mesh it is drawn with.
+  struct Cast {
+    std::array<float, 16> model;
+    int mesh;
+    bool operator==(const Cast&) const = default;
+  };
+
+  /// A map of `map_size` texels a side.
+  explicit ShadowTiles(int map_size);
+
+  int tile_texels() const { return tile_; }
+
+  /// The tiles under a caster whose centre falls on texel (x, y) of the map and whose radius is
+  /// `radius` texels, with a texel to spare for the map's filter; none if it misses the map.
+  std::optional<Box> box_under(float x, float y, float radius) const;
+
+  /// Starts a frame. With `whole`, the map is drawn afresh: every tile is due and what was drawn
+  /// before is forgotten.
+  void begin(bool whole);
+  /// A caster the map holds this frame, known by `id` (stable while it exists).
+  void note(const void* id, const Cast& cast, Box box);
+  /// Ends noting: casters not noted this frame are gone, and the tiles they covered are due.
+  void finish_noting();
+
+  /// The due tiles as few rectangles that do not overlap.
+  std::vector<Box> due_rectangles() const;
+
+ private:
+  struct Drawn {
+    Cast cast;
+    Box box;
+    bool noted;
+  };
+  void mark(Box box);
+  bool due(int x, int y) const { return due_[std::size_t(y * kTilesPerSide + x)]; }
+
+  int map_size_, tile_;
+  std::bitset<kTilesPerSide * kTilesPerSide> due_;
+  std::unordered_map<const void*, Drawn> drawn_;
+};
+
+}  // namespace iron
