@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "offscreen.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape.h"
@@ -285,6 +288,33 @@ TEST(RenderScene, FogAndShadowsReachAShapeWhoseCentreLiesOutsideThem) {
       for (int x = 0; x < with.width; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
     EXPECT_GT(darker, 500) << "the block's shadow on the floor below the horizon";
   }
+}
+
+TEST(RenderScene, NothingBeyondTheSquareTheSunsMapCoversIsShadowed) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  // The eye looks level along a floor 10 m below it; the sun's map covers 60 m around a point
+  // 24 m ahead, so it ends 84 m ahead. A block hangs over the floor from 70 to 100 m ahead,
+  // across that edge, with the sun straight down.
+  const std::string floor = R"(, {"name": "Ahead", "components": [{"type": "Camera", "priority": 1}]},
+    {"name": "Floor", "position": [0, -10, 155], "components": [{"type": "Shape", "size": [60, 0.1, 290]}]})";
+  const std::string block = R"(, {"name": "Block", "position": [0, 3, 85], "components": [
+    {"type": "Shape", "size": [20, 1, 30]}]})";
+  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])";
+  TestGame open({{"S", scene(floor, sun)}});
+  TestGame covered({{"S", scene(floor + block, sun)}});
+  const Picture without = screen.draw(open.scene());
+  const Picture with = screen.draw(covered.scene());
+  const int cx = screen.width() / 2, cy = screen.height() / 2;
+  const float per_metre = float(screen.height()) / (2 * std::tan(glm::radians(30.0f)));
+  const auto darker_rows = [&](float nearest, float farthest) {
+    int darker = 0;
+    for (int y = cy + int(std::ceil(10 * per_metre / farthest)); y <= cy + int(10 * per_metre / nearest); ++y)
+      for (int x = cx - 8; x <= cx + 8; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
+    return darker;
+  };
+  EXPECT_GT(darker_rows(72, 82), 40) << "the block's shadow inside the map";
+  EXPECT_EQ(darker_rows(110, 290), 0) << "no shadow trails past the block beyond the map";
 }
 
 TEST(RenderScene, ShapesOfOneKindShareADrawCall) {

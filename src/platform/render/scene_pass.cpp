@@ -97,11 +97,12 @@ float pattern() {
 #elif PATTERN == 2
   return mod(floor(p.x * 0.5), 2.0) < 0.5 ? 0.8 : 1.0;
 #elif PATTERN == 3
+  // Selects, not an early return for roofs: a branch costs the software rasteriser more.
   vec3 n = v_normal;
-  if (abs(n.y) > 0.5) return 0.9;
   vec2 q = vec2(abs(n.x) > 0.5 ? p.z : p.x, p.y);
   vec2 cell = fract(q / vec2(3.0, 3.5));
-  return (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.8) ? 0.45 : 1.0;
+  bool pane = cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.8;
+  return abs(n.y) > 0.5 ? 0.9 : pane ? 0.45 : 1.0;
 #elif PATTERN == 4
   bool line = abs(p.x) < 0.12 && fract(p.z / 6.0) < 0.5;
   bool edge = abs(abs(p.x) - (v_extent.x * 0.5 - 0.4)) < 0.12;
@@ -113,11 +114,11 @@ float pattern() {
 
 float lit_fraction(float facing) {
 #if SHADOWS
-  vec3 p = v_light;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   // One look-up: the map's linear filter compares the four nearest texels and blends them, which
   // softens the edge over a texel; more taps cost the software rasteriser more than the whole
-  // lighting does.
+  // lighting does. Beyond the map's square it clamps to the outermost texels, which no caster
+  // covers, so the point is lit without a test for being inside (that branch cost more still).
+  vec3 p = v_light;
   return texture(u_shadow_map, vec3(p.xy, p.z - (0.0015 + 0.003 * (1.0 - facing))));
 #else
   return 1.0;
@@ -476,11 +477,15 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   if (env.shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glViewport(0, 0, shadow_size_, shadow_size_);
-    // The scissor keeps the clear and the casters reaching over the slice's edges to its rows.
+    // The scissor keeps the clear and the casters reaching over the slice's edges to its rows,
+    // and the casters off the map's outermost ring of texels, which stays at the far depth.
     const int first_row = shadow_size_ * slice / kShadowSlices;
+    const int end_row = shadow_size_ * (slice + slices) / kShadowSlices;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, first_row, shadow_size_, shadow_size_ * (slice + slices) / kShadowSlices - first_row);
+    glScissor(0, first_row, shadow_size_, end_row - first_row);
     glClear(GL_DEPTH_BUFFER_BIT);
+    const int first_drawn = std::max(first_row, 1), end_drawn = std::min(end_row, shadow_size_ - 1);
+    glScissor(1, first_drawn, shadow_size_ - 2, end_drawn - first_drawn);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
