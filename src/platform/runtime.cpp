@@ -92,14 +92,14 @@ void Runtime::load_scene_now(const std::string& name) {
   physics_->catch_up();
   navigation_->prepare(*scene_, stored_mesh_path(file));
   scene_loaded_.emit(name);
+  starting_ = true;
 }
 
-bool Runtime::apply_pending_load() {
-  if (!pending_load_) return false;
+void Runtime::apply_pending_load() {
+  if (!pending_load_) return;
   const std::string name = std::move(*pending_load_);
   pending_load_.reset();
   load_scene_now(name);
-  return true;
 }
 
 void Runtime::open_url(const std::string& url) {
@@ -155,7 +155,7 @@ void Runtime::simulate(double real_seconds) {
   for (auto& s : services_) s->pump();
   clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));
   if (clock_.suspended_) return;  // no load, physics, hook or sequence moves on
-  const bool loaded = apply_pending_load();
+  apply_pending_load();
   ++clock_.frame_;
   const double scaled = std::max(0.0, real_seconds) * clock_.time_scale_;
   scene_->flush_first_frames();
@@ -178,10 +178,11 @@ void Runtime::simulate(double real_seconds) {
     scene_->run_after_frame_hooks();
   }
   scene_->destroy_due(clock_.game_time_);
-  // What the new scene's start switched on (the chosen hero, the mission's enemies and traffic)
-  // joins the physics world and the crowd in the frame the loading screen covers, not in the
-  // first step of play.
-  if (loaded) {
+  // What a new scene's start switched on (the chosen hero, the mission's enemies and traffic)
+  // joins the physics world and the crowd in the frame that started it, which the loading screen
+  // covers, not in the first step of play.
+  if (starting_) {
+    starting_ = false;
     physics_->catch_up();
     navigation_->settle();
   }

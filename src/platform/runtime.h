@@ -91,7 +91,8 @@ class Runtime {
   /// reported (and thrown as SceneError) when the load happens.
   void load_scene(std::string name);
   void load_scene(std::size_t build_index);
-  /// Loads at once; used at start-up and by tests.
+  /// Loads at once; used at start-up and by tests. The scene starts in the next frame, as one
+  /// loaded by the frame loop starts in the frame that loads it.
   void load_scene_now(const std::string& name);
   const std::string& active_scene_name() const { return active_scene_; }
   /// Raised after a scene has loaded, with its name.
@@ -138,8 +139,7 @@ class Runtime {
 
  private:
   void simulate(double real_seconds);
-  /// Loads the scene asked for, if any; true when it did.
-  bool apply_pending_load();
+  void apply_pending_load();
   void run_physics_steps(double scaled_seconds);
 
   RuntimeConfig config_;
@@ -156,6 +156,7 @@ class Runtime {
   ObjRef selected_ui_;
   float listener_volume_ = 1.0f;
   bool quit_requested_ = false;
+  bool starting_ = false;  // a scene was loaded and the frame that starts it has not ended yet
   Presenter* presenter_ = nullptr;
   FramePhases* phases_ = nullptr;
   std::vector<std::unique_ptr<FrameService>> services_;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "platform/fields.h"
@@ -25,13 +26,17 @@ class SendOnStart : public iron::Component {
 };
 IRON_COMPONENT(SendOnStart);
 
-// A floor with a wall across the middle; the walker starts west of it and is sent east, around it.
-const char* kYard = R"({"objects": [
+// A floor with a wall across the middle; the walker starts west of it and is sent east, around it,
+// when it starts: with the scene, or (`walker_active` false) once switched on later.
+std::string yard(bool walker_active) {
+  return R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
   {"name": "Wall", "position": [0, 2, 0], "components": [{"type": "BoxCollider", "size": [1, 4, 16]}]},
-  {"name": "Walker", "position": [-10, 0, 0], "components": [
+  {"name": "Walker", "position": [-10, 0, 0], "active": )" +
+         std::string(walker_active ? "true" : "false") + R"(, "components": [
      {"type": "NavAgent", "speed": 4, "acceleration": 20}, {"type": "SendOnStart", "target": [10, 0, 0]}]}
 ]})";
+}
 const char* kLobby = R"({"objects": []})";
 
 const iron::Vec3 kStart{-10, 0, 0};
@@ -43,7 +48,8 @@ float flat_distance(iron::Vec3 a, iron::Vec3 b) { return std::hypot(a.x - b.x, a
 /// 1/60 s (shorter than a physics step, so that frame steps nothing).
 struct LoadedByAFrame {
   TestGame g;
-  explicit LoadedByAFrame(bool background_builds) : g({{"Lobby", kLobby}, {"Yard", kYard}}) {
+  explicit LoadedByAFrame(bool background_builds, bool walker_active = true)
+      : g({{"Lobby", kLobby}, {"Yard", yard(walker_active)}}) {
     g.runtime().navigation().set_background_builds(background_builds);
     g.runtime().load_scene("Yard");
     g.frames(1);
@@ -69,16 +75,17 @@ TEST(SceneStart, AgentsSentAtTheStartHoldStillUntilTheFirstStepThenWalkTheirPath
   }
 }
 
-TEST(SceneStart, TheFirstStepMovesAsFarAsASceneStartedTheOldWayDoes) {
-  // The reference starts its components in its first frame instead of in the load.
-  TestGame reference({{"Yard", kYard}});
+TEST(SceneStart, ASettledAgentWalksAsOneThatJoinsInTheFirstStep) {
+  // The reference's walker is switched on after the load frame: it starts, joins the crowd and has
+  // its path searched in the first step of play, as every agent did before scenes settled.
+  LoadedByAFrame reference(false, /*walker_active=*/false);
+  reference.g.object("Walker").set_active(true);
   LoadedByAFrame yard(false);
-  reference.frames(1);  // its start, as the load frame was the other's
   for (int i = 0; i < 30; ++i) {
     SCOPED_TRACE(i);
-    reference.frames(1);
+    reference.g.frames(1);
     yard.g.frames(1);
-    EXPECT_LT(flat_distance(yard.walker(), reference.object("Walker").position()), 0.05f);
+    EXPECT_LT(flat_distance(yard.walker(), reference.walker()), 0.05f);
   }
   EXPECT_GT(flat_distance(yard.walker(), kStart), 0.5f) << "both are under way";
 }
