@@ -54,9 +54,9 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
     EXPECT_GT(frame_ms, 0.0);
     draw_calls.insert(calls);
   }
-  // The wall in the main pass, in the part of the shadow map redrawn (it spans all of them), and
-  // the UI, every frame.
-  EXPECT_EQ(draw_calls, (std::set<int>{3}));
+  // The wall in the main pass and the UI, every frame; the wall stands still, so after the first
+  // frame the shadow map keeps it and draws nothing.
+  EXPECT_EQ(draw_calls, (std::set<int>{2}));
 
   const auto picture = iron::decode_image(testing_support::read_file(shot));
   ASSERT_NE(picture, nullptr) << "no PNG at " << shot;
