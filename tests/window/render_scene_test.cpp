@@ -32,6 +32,25 @@ int count_where(const Picture& p, bool (*test)(Rgb)) {
   return n;
 }
 
+/// The scene of `objects` drawn without and then with `caster`, to find the shadow it casts.
+struct ShadowOf {
+  Picture without, with;
+  /// Pixels in columns [x0, x1) of rows [y0, y1) that the caster darkens by more than 60 levels.
+  int darkened(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
+    return n;
+  }
+};
+
+ShadowOf shadow_of(Offscreen& screen, const std::string& objects, const std::string& caster, const char* environment) {
+  TestGame open({{"S", scene(objects, environment)}});
+  TestGame covered({{"S", scene(objects + caster, environment)}});
+  Picture without = screen.draw(open.scene());
+  return {std::move(without), screen.draw(covered.scene())};
+}
+
 TEST(RenderScene, EachShapeKindShowsItsColourWhereTheCameraLooks) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());
@@ -144,16 +163,10 @@ TEST(RenderScene, ShapesOutOfViewStillCastTheirShadowsIntoIt) {
       R"(, {"name": "Ground", "position": [0, -1, 0], "components": [{"type": "Shape", "shape": "plane", "size": [40, 1, 40]}]})";
   const std::string roof =
       R"(, {"name": "Roof", "position": [0, 12, -14], "components": [{"type": "Shape", "size": [6, 1, 6]}]})";
-  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 1])";
-  TestGame open({{"S", scene(ground, sun)}});
-  TestGame covered({{"S", scene(ground + roof, sun)}});
-  const Picture without = screen.draw(open.scene());
-  const Picture with = screen.draw(covered.scene());
+  const ShadowOf shadow =
+      shadow_of(screen, ground, roof, R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 1])");
   EXPECT_EQ(screen.renderer().shapes_drawn(), 1) << "only the ground is in view";
-  int darker = 0;
-  for (int y = 0; y < with.height; ++y)
-    for (int x = 0; x < with.width; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
-  EXPECT_GT(darker, 2000) << "the roof's shadow on the ground";
+  EXPECT_GT(shadow.darkened(0, 0, screen.width(), screen.height()), 2000) << "the roof's shadow on the ground";
 }
 
 TEST(RenderScene, ShadowsFollowAMovingShapeAndAJumpingViewAtOnce) {
@@ -320,15 +333,9 @@ TEST(RenderScene, FogAndShadowsReachAShapeWhoseCentreLiesOutsideThem) {
       {"type": "Shape", "size": [40, 0.1, 300]}]})";
     const std::string block = R"(, {"name": "Block", "position": [0, 3, 10], "components": [
       {"type": "Shape", "size": [4, 0.5, 4]}]})";
-    const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])";
-    TestGame open({{"S", scene(floor, sun)}});
-    TestGame covered({{"S", scene(floor + block, sun)}});
-    const Picture without = screen.draw(open.scene());
-    const Picture with = screen.draw(covered.scene());
-    int darker = 0;
-    for (int y = cy; y < with.height; ++y)
-      for (int x = 0; x < with.width; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
-    EXPECT_GT(darker, 500) << "the block's shadow on the floor below the horizon";
+    const ShadowOf shadow = shadow_of(screen, floor, block, R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])");
+    EXPECT_GT(shadow.darkened(0, cy, screen.width(), screen.height()), 500)
+        << "the block's shadow on the floor below the horizon";
   }
 }
 
@@ -342,18 +349,13 @@ TEST(RenderScene, NothingBeyondTheSquareTheSunsMapCoversIsShadowed) {
     {"name": "Floor", "position": [0, -10, 155], "components": [{"type": "Shape", "size": [60, 0.1, 290]}]})";
   const std::string block = R"(, {"name": "Block", "position": [0, 3, 85], "components": [
     {"type": "Shape", "size": [20, 1, 30]}]})";
-  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])";
-  TestGame open({{"S", scene(floor, sun)}});
-  TestGame covered({{"S", scene(floor + block, sun)}});
-  const Picture without = screen.draw(open.scene());
-  const Picture with = screen.draw(covered.scene());
+  const ShadowOf shadow = shadow_of(screen, floor, block, R"("fogEnd": 0, "shadows": true, "sunDirection": [0, -1, 0])");
   const int cx = screen.width() / 2, cy = screen.height() / 2;
   const float per_metre = float(screen.height()) / (2 * std::tan(glm::radians(30.0f)));
+  // Under the block's middle, on the floor from `nearest` to `farthest` metres ahead.
   const auto darker_rows = [&](float nearest, float farthest) {
-    int darker = 0;
-    for (int y = cy + int(std::ceil(10 * per_metre / farthest)); y <= cy + int(10 * per_metre / nearest); ++y)
-      for (int x = cx - 8; x <= cx + 8; ++x) darker += with.at(x, y).brightness() < without.at(x, y).brightness() - 60;
-    return darker;
+    return shadow.darkened(cx - 8, cy + int(std::ceil(10 * per_metre / farthest)), cx + 9,
+                           cy + int(10 * per_metre / nearest) + 1);
   };
   EXPECT_GT(darker_rows(72, 82), 40) << "the block's shadow inside the map";
   EXPECT_EQ(darker_rows(110, 290), 0) << "no shadow trails past the block beyond the map";

@@ -89,10 +89,11 @@ void PhysicsWorld::step(float seconds) {
   Impl& w = *impl_;
   w.sync();
   w.apply_inputs();
-  const auto backend_start = std::chrono::steady_clock::now();
+  // The clock is read only while a benchmark asks for the backend's time.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point backend_start = backend_seconds_ ? Clock::now() : Clock::time_point{};
   w.world.stepSimulation(seconds, 0);
-  if (backend_seconds_)
-    *backend_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - backend_start).count();
+  if (backend_seconds_) *backend_seconds_ += std::chrono::duration<double>(Clock::now() - backend_start).count();
   w.write_back();
   // Triggers ride along with the bodies that just moved, and overlaps are judged where everything
   // ended up, not where the step started.

@@ -411,10 +411,7 @@ void ScenePass::update_casters(const glm::mat4& light_matrix, Vec3 light_eye, fl
   std::vector<bool> over(visible_.size());
   for (std::size_t r = 0; r < rectangles.size(); ++r) {
     const ShadowTiles::Box& rect = rectangles[r];
-    for (std::size_t i = 0; i < visible_.size(); ++i) {
-      const auto& box = caster_boxes_[i];
-      over[i] = box && box->x0 <= rect.x1 && rect.x0 <= box->x1 && box->y0 <= rect.y1 && rect.y0 <= box->y1;
-    }
+    for (std::size_t i = 0; i < visible_.size(); ++i) over[i] = caster_boxes_[i] && caster_boxes_[i]->overlaps(rect);
     caster_draws_[r].rect = rect;
     add_batches(caster_draws_[r].batches, &over);
   }
@@ -435,15 +432,15 @@ int ScenePass::draw_casters(const glm::mat4& light_matrix) {
     glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
   };
   int calls = 0;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   for (const CasterDraw& d : caster_draws_) {
     scissor(d.rect, 0);
     glClear(GL_DEPTH_BUFFER_BIT);
     // The map's outermost ring of texels stays at the far depth, cleared but never drawn.
     scissor(d.rect, 1);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     calls += draw_batches(d.batches, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

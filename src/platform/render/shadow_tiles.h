@@ -20,6 +20,7 @@ class ShadowTiles {
   struct Box {
     int x0, y0, x1, y1;
     bool operator==(const Box&) const = default;
+    bool overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
   };
 
   /// What decides a caster's depths in the map: the model matrix and the mesh it is drawn with.
