@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/window/raster_threads.h"
 #include "platform/window/window.h"
 
 namespace iron {
@@ -217,6 +218,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   }
   set_icon(w);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  spread_raster_threads();
   return std::make_unique<SdlWindow>(w, c);
 }
 
