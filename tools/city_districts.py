@@ -30,6 +30,13 @@ def look(name, kind, colour, position, size, rotation=None, glow=0.0, texture=No
     return o
 
 
+def ground(name, kind, colour, position, size, glow=0.0):
+    """A look lying flat on the ground: its shadow would fall within its own outline, so it casts none."""
+    o = look(name, kind, colour, position, size, glow=glow)
+    o["components"][0]["castsShadow"] = False
+    return o
+
+
 def solid(name, position, size, colour, texture=None):
     o = look(name, "box", colour, position, size, texture=texture)
     o["name"] = name
@@ -116,9 +123,9 @@ def bench(name, x, z, turn=0):
 def park(x, z):
     half = BLOCK / 2
     out = [{"name": "Park", "position": [x, 0, z], "children": [
-        look("lawn", "box", [0.3, 0.6, 0.25], [0, 0.03, 0], [BLOCK, 0.06, BLOCK]),
-        look("path", "box", [0.75, 0.68, 0.55], [0, 0.05, 0], [3, 0.06, BLOCK]),
-        look("pond", "cylinder", [0.2, 0.45, 0.7], [8, 0.06, 6], [10, 0.08, 7], glow=0.15),
+        ground("lawn", "box", [0.3, 0.6, 0.25], [0, 0.03, 0], [BLOCK, 0.06, BLOCK]),
+        ground("path", "box", [0.75, 0.68, 0.55], [0, 0.05, 0], [3, 0.06, BLOCK]),
+        ground("pond", "cylinder", [0.2, 0.45, 0.7], [8, 0.06, 6], [10, 0.08, 7], glow=0.15),
         look("fountain", "cylinder", [0.7, 0.7, 0.72], [-8, 0.4, -6], [3, 0.8, 3])]}]
     for k in range(10):
         a, b = (k % 5) - 2, k // 5
@@ -132,7 +139,7 @@ def yard(x, z):
     colours = [[0.75, 0.2, 0.12], [0.15, 0.4, 0.7], [0.2, 0.55, 0.3], [0.85, 0.6, 0.1], [0.5, 0.5, 0.52]]
     out = [solid("Warehouse", (x + 8, 5, z - 8), [16, 10, 14], [0.55, 0.57, 0.6], texture="stripes"),
            {"name": "YardGround", "position": [x, 0.03, z], "children": [
-               look("concrete", "box", [0.5, 0.5, 0.48], [0, 0, 0], [BLOCK, 0.05, BLOCK])]}]
+               ground("concrete", "box", [0.5, 0.5, 0.48], [0, 0, 0], [BLOCK, 0.05, BLOCK])]}]
     k = 0
     for row in range(3):
         for stack in range(2 + row % 2):
@@ -151,7 +158,7 @@ def harbour():
     x = EDGE + 6
     return [{"name": "Harbour", "position": [x, 0, 0], "children": [
         look("quay", "box", [0.55, 0.52, 0.48], [0, 0.3, 0], [12, 0.6, 300]),
-        look("water", "box", [0.12, 0.3, 0.5], [160, 0.05, 0], [300, 0.1, 600], glow=0.1),
+        ground("water", "box", [0.12, 0.3, 0.5], [160, 0.05, 0], [300, 0.1, 600], glow=0.1),
         look("ship_hull", "box", [0.2, 0.22, 0.3], [22, 2, 40], [12, 5, 60]),
         look("ship_bridge", "box", [0.9, 0.9, 0.92], [22, 7, 20], [8, 6, 8], texture="windows"),
         look("ship_stack", "cylinder", [0.8, 0.25, 0.15], [22, 11, 24], [2.5, 5, 2.5]),

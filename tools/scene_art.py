@@ -104,10 +104,10 @@ def streets():
     span = STREETS[-1] - STREETS[0] + 60
     objects = []
     for k, c in enumerate(STREETS):
-        objects.append({"name": f"Road_x{k}", "position": [0, 0.01, c], "rotation": [0, 90, 0],
-                        "components": [shape("box", [0.22, 0.22, 0.24], [STREET_WIDTH, 0.02, span], texture="road")]})
-        objects.append({"name": f"Road_z{k}", "position": [c, 0.02, 0],
-                        "components": [shape("box", [0.22, 0.22, 0.24], [STREET_WIDTH, 0.02, span], texture="road")]})
+        # Flat on the ground, a road casts no shadow: it would fall within the road itself.
+        road = dict(shape("box", [0.22, 0.22, 0.24], [STREET_WIDTH, 0.02, span], texture="road"), castsShadow=False)
+        objects.append({"name": f"Road_x{k}", "position": [0, 0.01, c], "rotation": [0, 90, 0], "components": [road]})
+        objects.append({"name": f"Road_z{k}", "position": [c, 0.02, 0], "components": [dict(road)]})
     lamps = []
     for x in STREETS:
         for z in STREETS:

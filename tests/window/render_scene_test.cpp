@@ -374,7 +374,26 @@ TEST(RenderScene, ShapesOfOneKindShareADrawCall) {
   TestGame mixed({{"S", scene(many + R"(, {"name": "S", "components": [{"type": "Shape", "shape": "sphere"}]},
     {"name": "R", "components": [{"type": "Shape", "texture": "road"}]})", R"("fogEnd": 0, "shadows": true)")}});
   screen.draw(mixed.scene());
-  EXPECT_EQ(screen.renderer().draw_calls(), 6) << "boxes, road boxes and spheres, each in the shadow and main passes";
+  EXPECT_EQ(screen.renderer().draw_calls(), 5)
+      << "boxes, road boxes and spheres in the main pass; the shadow pass draws depth only, the two boxes together";
+}
+
+TEST(RenderScene, AShapeThatCastsNoShadowIsDrawnButLeavesTheGroundLit) {
+  Offscreen screen;
+  ASSERT_TRUE(screen.ready());
+  const auto slab_over_ground = [](const char* casts) {
+    return std::string(R"(, {"name": "Ground", "position": [0, -1, 0], "components": [{"type": "Shape", "shape": "plane", "size": [40, 1, 40]}]},
+      {"name": "Slab", "position": [0, 1, 2], "components": [{"type": "Shape", "size": [3, 0.2, 3], "castsShadow": )") +
+           casts + "}]}";
+  };
+  const char* sun = R"("fogEnd": 0, "shadows": true, "sunDirection": [0.3, -1, 0.6])";
+  TestGame casting({{"S", scene(slab_over_ground("true"), sun)}});
+  TestGame not_casting({{"S", scene(slab_over_ground("false"), sun)}});
+  // Both pictures hold the slab: they differ only by its shadow.
+  ShadowOf shadow{screen.draw(not_casting.scene()), {}};
+  EXPECT_EQ(screen.renderer().shapes_drawn(), 2) << "the slab is drawn into the view";
+  shadow.with = screen.draw(casting.scene());
+  EXPECT_GT(shadow.darkened(0, 0, screen.width(), screen.height()), 2000) << "only the casting slab shadows the ground";
 }
 
 }  // namespace

@@ -333,20 +333,20 @@ void ScenePass::select(const Volume& volume, Vec3 eye, float reach, Footprint fo
   for (auto& item : items_) {
     // A plane has one side: from below it is not there, and the ground it mostly is has nothing
     // beneath it to shadow.
-    if (!lighting && item.kind == ShapeKind::kPlane) continue;
+    if (!lighting && (item.kind == ShapeKind::kPlane || !item.shape->casts_shadow)) continue;
     const float distance = glm::distance(item.centre, eye);
     if (distance - item.radius > reach || !touches(volume, item.centre, item.radius)) continue;
     // Less than a pixel across, a shape would only flicker in and out between frames.
     const float across = footprint.across(item.radius, distance);
     if (across < 1) continue;
     const int detail = across >= kFinestFrom ? 0 : across >= kMiddleFrom ? 1 : 2;
-    visible_.push_back({&item, distance, std::min(detail, detail_levels(item.kind) - 1),
+    visible_.push_back({&item, distance, std::min(detail, detail_levels(item.kind) - 1), lighting ? item.pattern : 0,
                         lighting ? lighting->shading(item, distance) : 0});
   }
   // Nearest first within a batch, so the depth test spares the shading of what lies behind.
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-    return std::tuple(int(a.item->kind), a.detail, a.item->pattern, a.shading, a.distance) <
-           std::tuple(int(b.item->kind), b.detail, b.item->pattern, b.shading, b.distance);
+    return std::tuple(int(a.item->kind), a.detail, a.pattern, a.shading, a.distance) <
+           std::tuple(int(b.item->kind), b.detail, b.pattern, b.shading, b.distance);
   });
 }
 
@@ -354,11 +354,11 @@ void ScenePass::add_batches(std::vector<Batch>& batches, const std::vector<bool>
   batches.clear();
   for (std::size_t i = 0; i < visible_.size(); ++i) {
     if (keep && !(*keep)[i]) continue;
-    const auto& [item, distance, detail, shading] = visible_[i];
+    const auto& [item, distance, detail, pattern, shading] = visible_[i];
     const Batch* last = batches.empty() ? nullptr : &batches.back();
-    if (!last || last->kind != item->kind || last->detail != detail || last->pattern != item->pattern ||
+    if (!last || last->kind != item->kind || last->detail != detail || last->pattern != pattern ||
         last->shading != shading)
-      batches.push_back({item->kind, detail, item->pattern, shading, instances_.size(), 0});
+      batches.push_back({item->kind, detail, pattern, shading, instances_.size(), 0});
     instances_.push_back(item->instance);
     ++batches.back().count;
   }

@@ -70,6 +70,7 @@ class ScenePass {
     const Item* item;
     float distance;  ///< of the centre from the pass's eye
     int detail;      ///< of the mesh it is drawn with
+    int pattern;     ///< of the program it is drawn with: none in the sun's pass, which draws depth only
     int shading;
   };
   /// Where the view's fog and the sun's shadow map reach.

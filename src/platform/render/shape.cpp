@@ -13,7 +13,7 @@ std::optional<ShapeKind> shape_kind_named(std::string_view name) {
 }
 
 void Shape::declare(Fields<Shape>& f) {
-  IRON_FIELDS(f, shape, colour, size, offset, texture, glow);
+  IRON_FIELDS(f, shape, colour, size, offset, texture, glow).field("castsShadow", &Shape::casts_shadow);
 }
 IRON_COMPONENT(Shape);
 

@@ -32,6 +32,9 @@ class Shape : public Component {
   /// 0 … 1: how much of the colour shows unlit, as from a light of its own (lamps, sparks, the
   /// flash of a hit, health bars).
   float glow = 0.0f;
+  /// False for what lies flat on the ground (roads, lawns, water): its shadow would fall within
+  /// its own outline, so the sun's map is drawn without it.
+  bool casts_shadow = true;
   static void declare(Fields<Shape>& f);
 };
 
