@@ -406,7 +406,7 @@ void ScenePass::update_casters(const glm::mat4& light_matrix, Vec3 light_eye, fl
   shadow_tiles_.finish_noting();
   // Each stretch of due tiles is cleared and gets every caster over it drawn again, whole but
   // cut to the stretch: what does not change is left as it was drawn before.
-  const auto rectangles = shadow_tiles_.due_rectangles();
+  const auto rectangles = shadow_tiles_.due_rectangles(kSpareTiles);
   caster_draws_.resize(rectangles.size());
   std::vector<bool> over(visible_.size());
   for (std::size_t r = 0; r < rectangles.size(); ++r) {

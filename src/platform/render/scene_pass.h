@@ -129,6 +129,8 @@ class ScenePass {
   };
   std::optional<ShadowMap> shadow_map_;
   ShadowTiles shadow_tiles_;
+  /// Stretches of due tiles this close are drawn as one: a stretch costs about what eight tiles do.
+  static constexpr int kSpareTiles = 8;
   std::vector<std::optional<ShadowTiles::Box>> caster_boxes_;  // by picked caster
   /// A stretch of due tiles of the map and the casters over it.
   struct CasterDraw {

@@ -53,7 +53,51 @@ void ShadowTiles::mark(Box box) {
     for (int x = box.x0; x <= box.x1; ++x) due_.set(std::size_t(y * kTilesPerSide + x));
 }
 
-std::vector<ShadowTiles::Box> ShadowTiles::due_rectangles() const {
+namespace {
+
+/// Joins rectangles that do not overlap into one around them while that takes at most `spare`
+/// tiles besides theirs. A joined rectangle swallows every other it then overlaps, so the result
+/// never overlaps either.
+void join_close(std::vector<ShadowTiles::Box>& rects, int spare) {
+  using Box = ShadowTiles::Box;
+  std::vector<int> tiles;  // due tiles in each rectangle
+  for (const Box& r : rects) tiles.push_back(r.area());
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t a = 0; a < rects.size() && !joined; ++a)
+      for (std::size_t b = a + 1; b < rects.size() && !joined; ++b) {
+        Box around = rects[a].around(rects[b]);
+        // Judged by the pair alone first (a third lying in the gap is not looked for), so that
+        // finding no pair to join stays cheap.
+        if (around.area() - tiles[a] - tiles[b] > spare) continue;
+        std::vector<std::size_t> inside = {a, b};
+        for (bool grew = true; grew;) {
+          grew = false;
+          for (std::size_t c = 0; c < rects.size(); ++c)
+            if (std::find(inside.begin(), inside.end(), c) == inside.end() && rects[c].overlaps(around)) {
+              around = around.around(rects[c]);
+              inside.push_back(c);
+              grew = true;
+            }
+        }
+        int due = 0;
+        for (std::size_t i : inside) due += tiles[i];
+        if (around.area() - due > spare) continue;
+        std::sort(inside.rbegin(), inside.rend());
+        for (std::size_t i : inside) {
+          rects.erase(rects.begin() + std::ptrdiff_t(i));
+          tiles.erase(tiles.begin() + std::ptrdiff_t(i));
+        }
+        rects.push_back(around);
+        tiles.push_back(due);
+        joined = true;
+      }
+  }
+}
+
+}  // namespace
+
+std::vector<ShadowTiles::Box> ShadowTiles::due_rectangles(int spare_tiles) const {
   // Runs of due tiles along each row; a run exactly under one of the row below grows that one.
   std::vector<Box> done, open;
   for (int y = 0; y < kTilesPerSide; ++y) {
@@ -77,6 +121,7 @@ std::vector<ShadowTiles::Box> ShadowTiles::due_rectangles() const {
     open = std::move(next);
   }
   done.insert(done.end(), open.begin(), open.end());
+  if (spare_tiles > 0) join_close(done, spare_tiles);
   return done;
 }
 

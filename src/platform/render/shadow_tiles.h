@@ -4,6 +4,7 @@
 // Graphics-free; internal to the renderer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <optional>
@@ -21,6 +22,10 @@ class ShadowTiles {
     int x0, y0, x1, y1;
     bool operator==(const Box&) const = default;
     bool overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    int area() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    Box around(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
   };
 
   /// What decides a caster's depths in the map: the model matrix and the mesh it is drawn with.
@@ -47,8 +52,10 @@ class ShadowTiles {
   /// Ends noting: casters not noted this frame are gone, and the tiles they covered are due.
   void finish_noting();
 
-  /// The due tiles as few rectangles that do not overlap.
-  std::vector<Box> due_rectangles() const;
+  /// The due tiles as few rectangles that do not overlap. Rectangles close enough that one around
+  /// them takes at most `spare_tiles` tiles more are one: each stretch drawn costs more than a few
+  /// tiles redrawn (which come out as they were).
+  std::vector<Box> due_rectangles(int spare_tiles = 0) const;
 
  private:
   struct Drawn {
