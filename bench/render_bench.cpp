@@ -4,26 +4,19 @@
 // draw calls, and the shapes drawn into the view (the rest are outside it or past the fog).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "offscreen_window.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
-#include "platform/window/window.h"
 #include "support/shipped_scene.h"
 
 namespace {
 
 void BM_PlaySceneFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string why;
-  auto window = iron::Window::open({"bench", 1280, 720, false}, why);
-  if (!window) {
-    state.SkipWithError(("no window: " + why).c_str());
-    return;
-  }
+  const auto window = bench::offscreen_window(state, 1280, 720);
+  if (!window) return;
   iron::Renderer renderer;
   auto runtime = testing_support::start_shipped_scene(20);  // the mission with the most enemies
   runtime->run_frame(1.0 / 60);

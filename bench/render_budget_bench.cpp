@@ -9,18 +9,15 @@
 // --benchmark_filter=PlayBudget.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <string>
 #include <vector>
 
+#include "frame_times.h"
 #include "mission_world.h"
+#include "offscreen_window.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_input.h"
-#include "platform/window/window.h"
 #include "process_memory.h"
 
 namespace {
@@ -29,11 +26,10 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kPlayFrames = 60 * 60;
 constexpr int kReferenceFrames = 300;
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::mean;
+using bench::ms_since;
+using bench::percentile;
 
 /// Processor time of the whole process so far (every thread: the game's and the rasteriser's), ms.
 double process_cpu_ms() {
@@ -42,25 +38,9 @@ double process_cpu_ms() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / double(v.size());
-}
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
-
 void BM_PlayBudget(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string why;
-  auto window = iron::Window::open({"bench", kWidth, kHeight, false}, why);
-  if (!window) {
-    state.SkipWithError(("no window: " + why).c_str());
-    return;
-  }
+  const auto window = bench::offscreen_window(state, kWidth, kHeight);
+  if (!window) return;
   iron::Renderer renderer;
   iron::UiInput input;
   for (auto _ : state) {
