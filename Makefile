@@ -3,12 +3,15 @@
 # make bench        builds optimised and runs the benchmarks
 # make package      builds the Debian package build/package/ironpolis_<version>_<arch>.deb
 # make fuzz         builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make web-run      serves the browser build on 127.0.0.1 (HOST=ADDR: HTTPS on that address, for a phone)
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/test
 PACKAGE_DIR := build/package
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+WEB_DIR := build/web
+PORT ?= 8080
 
 # Every build folder is configured the same fast way: Ninja and ccache (scripts/install-deps adds
 # both). A build folder keeps the generator it was first configured with, so -G is given only to
@@ -18,7 +21,7 @@ launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 configure = cmake -S $(1) -B $(2) $(call generator,$(2)) $(launcher)
 RELEASE := -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF
 
-.PHONY: run test bench package fuzz deps clean
+.PHONY: run test bench package fuzz web-run deps clean
 
 # deps installs what the build and the tests need; deps-<group> that and a group of its own.
 deps:
@@ -32,7 +35,8 @@ run: deps
 	cmake --build $(RUN_DIR) -j$(JOBS)
 	$(RUN_DIR)/ironpolis
 
-test: deps
+# The browser build's tests drive headless chromium (the web group).
+test: deps-web
 	$(call configure,.,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -52,6 +56,11 @@ fuzz: deps
 	$(call configure,fuzz,$(FUZZ_DIR)) -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+web-run: deps
+	$(call configure,.,$(RUN_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_web_server
+	$(RUN_DIR)/tools/web_server/ironpolis_web_server $(WEB_DIR) --port $(PORT) $(if $(HOST),--host $(HOST))
 
 clean:
 	rm -rf build

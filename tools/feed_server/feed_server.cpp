@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +35,15 @@ Server::Server(int port, const Tls* tls) : impl_(std::make_unique<Impl>()), tls_
     impl_->http = std::make_unique<httplib::Server>();
   }
   Impl& m = *impl_;
+  // A game page served from another origin reads the feed and its pictures only when the answers
+  // allow it (CORS); a page isolated for threads also needs them marked as shareable.
+  m.http->set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cross-Origin-Resource-Policy", "cross-origin"}});
+  m.http->Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Methods", "GET");
+    response.set_header("Access-Control-Allow-Headers", request.get_header_value("Access-Control-Request-Headers"));
+    response.set_header("Access-Control-Max-Age", "86400");
+  });
   m.http->Get(R"(/.*)", [&m](const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(m.mutex);
     ++m.hits[request.path];
@@ -151,13 +159,6 @@ std::string make_jpeg(int width, int height, std::uint32_t colour) {
   std::string out;
   stbi_write_jpg_to_func(append, &out, width, height, 3, pixels(width, height, colour).data(), 95);
   return out;
-}
-
-bool write_self_signed_certificate(const Tls& files) {
-  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj /CN=localhost"
-                              " -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" +
-                              files.key.string() + "' -out '" + files.certificate.string() + "' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0 && std::filesystem::exists(files.certificate);
 }
 
 }  // namespace feed_server

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "dev_tls.h"
+
 namespace feed_server {
 
 struct Response {
@@ -21,10 +23,8 @@ struct Response {
 };
 
 /// HTTPS instead of HTTP: the certificate and key files (PEM).
-struct Tls {
-  std::filesystem::path certificate;
-  std::filesystem::path key;
-};
+using Tls = dev_tls::Files;
+using dev_tls::write_self_signed_certificate;
 
 class Server {
  public:
@@ -83,9 +83,5 @@ void serve_catalogue(Server& server, const std::vector<Game>& games, const std::
 /// recognisable on screen; the top left corner is plain `colour` (within a few levels in a JPEG).
 std::string make_png(int width, int height, std::uint32_t colour);
 std::string make_jpeg(int width, int height, std::uint32_t colour);
-
-/// Writes a self-signed certificate for localhost and 127.0.0.1 (it is its own CA) with its key,
-/// using the openssl command; false when that fails.
-bool write_self_signed_certificate(const Tls& files);
 
 }  // namespace feed_server

@@ -1,9 +1,5 @@
 // ironpolis_feed_server: the sample promotion feed on this machine, for playing the game's
 // cross-promotion without the publisher's service. See README.md.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -16,18 +12,6 @@
 namespace {
 volatile std::sig_atomic_t stop_requested = 0;
 void request_stop(int) { stop_requested = 1; }
-
-// The made certificate lives outside the work tree, in a folder only this user can write, so it is
-// never committed and no one else can swap it.
-std::filesystem::path certificate_folder() {
-  const auto folder = std::filesystem::temp_directory_path() / ("ironpolis-feed-server-" + std::to_string(::getuid()));
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & 022) != 0)
-    return {};
-  return folder;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +19,8 @@ int main(int argc, char** argv) {
   int port = 8765;
   int tls_port = 0;
   std::string own_package = "example.ironworks.ironpolis";
-  const auto folder = certificate_folder();
+  // The made certificate lives outside the work tree, so it is never committed.
+  const auto folder = dev_tls::private_folder("ironpolis-feed-server");
   feed_server::Tls tls{folder / "cert.pem", folder / "key.pem"};
   cli.add_option("--port", port, "HTTP port of the feed (--feed-host 127.0.0.1:PORT)")->capture_default_str();
   cli.add_option("--tls-port", tls_port, "Also serve over HTTPS on this port (--promo-doc-host localhost:PORT)");
