@@ -34,7 +34,7 @@ using bench::percentile;
 void BM_UiPassInPlay(benchmark::State& state) {
   const auto window = bench::offscreen_window(state, kWidth, kHeight);
   if (!window) return;
-  iron::ScenePass view(1024);
+  iron::ScenePass view;
   iron::UiPass ui(iron::find_font_file("DejaVu Sans"));
   iron::UiInput input;
   for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_UiPassInPlay(benchmark::State& state) {
       world.frame(bench::kFrame60);
       const bool together = i % 2 == 0;
       auto start = Clock::now();
-      view.draw(scene, kWidth, kHeight);
+      view.draw(scene, 0, kWidth, kHeight);
       const int calls = together ? ui.draw(scene, input, kWidth, kHeight) : 0;
       glFinish();
       if (i >= 0) {

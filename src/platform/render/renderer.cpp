@@ -1,25 +1,48 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <stb/stb_image_write.h>
 
 #include "platform/render/gl.h"
 #include "platform/render/scene_pass.h"
 #include "platform/render/ui_pass.h"
+#include "platform/render/view_scaler.h"
 
 namespace iron {
 
 struct Renderer::Impl {
-  explicit Impl(const RendererOptions& o) : scene(o.shadow_map_size), ui(o.font) {}
+  explicit Impl(const RendererOptions& o) : ui(o.font) {}
   ScenePass scene;
   UiPass ui;
+  ViewScaler scaler;
+  GraphicsQuality quality;
   int draw_calls = 0;
 };
 
 Renderer::Renderer(const RendererOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 Renderer::~Renderer() = default;
 
+void Renderer::set_quality(const GraphicsQuality& quality) {
+  impl_->quality = quality;
+  impl_->quality.render_scale = std::clamp(quality.render_scale, GraphicsQuality::kMinScale, GraphicsQuality::kMaxScale);
+  impl_->scene.set_quality(impl_->quality);
+  if (impl_->quality.render_scale == 1.0f) impl_->scaler.release();
+}
+
+const GraphicsQuality& Renderer::quality() const { return impl_->quality; }
+
 void Renderer::draw(const Scene& scene, const UiInput& input, int width, int height) {
-  impl_->draw_calls = impl_->scene.draw(scene, width, height);
+  const float scale = impl_->quality.render_scale;
+  const int view_width = std::max(1, int(std::lround(float(width) * scale)));
+  const int view_height = std::max(1, int(std::lround(float(height) * scale)));
+  if (view_width == width && view_height == height) {
+    impl_->draw_calls = impl_->scene.draw(scene, 0, width, height);
+  } else {
+    impl_->draw_calls = impl_->scene.draw(scene, impl_->scaler.target(view_width, view_height), view_width, view_height);
+    impl_->draw_calls += impl_->scaler.stretch(width, height);
+  }
   impl_->draw_calls += impl_->ui.draw(scene, input, width, height);
 }
 

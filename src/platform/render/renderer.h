@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/font_lookup.h"
+#include "platform/render/graphics_quality.h"
 
 namespace iron {
 
@@ -18,7 +19,6 @@ class UiInput;
 
 struct RendererOptions {
   std::filesystem::path font = find_font_file("DejaVu Sans");
-  int shadow_map_size = 1024;  ///< texels per side
 };
 
 class Renderer {
@@ -30,8 +30,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Draws one frame into the current framebuffer of `width` × `height` pixels; `input` tells
-  /// which controls are held down.
+  /// What the following frames spend (High until set).
+  void set_quality(const GraphicsQuality& quality);
+  const GraphicsQuality& quality() const;
+  /// Draws one frame into the window's framebuffer of `width` × `height` pixels; `input` tells
+  /// which controls are held down. Below a render scale of 1 the 3D view is drawn smaller and
+  /// stretched over the window; the UI always comes out at the window's size.
   void draw(const Scene& scene, const UiInput& input, int width, int height);
   /// Draw calls of the last frame.
   int draw_calls() const;

@@ -185,7 +185,7 @@ bool touches(const std::array<glm::vec4, 6>& volume, Vec3 centre, float radius) 
 
 }  // namespace
 
-ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size), shadow_tiles_(shadow_map_size) {
+ScenePass::ScenePass() : shadow_tiles_(GraphicsQuality{}.shadow_detail) {
   static_assert(kPatternCount == std::size(kPatterns) + 1, "a program for plain shapes and each pattern");
   for (int shading = 0; shading < kShadings; ++shading)
     for (int pattern = 0; pattern < kPatternCount; ++pattern) {
@@ -204,12 +204,22 @@ ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size), shado
     for (int d = 0; d < detail_levels(kind); ++d) upload(meshes_[k][d], make_mesh(kind, d));
   }
 
+  make_shadow_map(quality_.shadow_detail);
+}
+
+void ScenePass::make_shadow_map(int size) {
+  glDeleteFramebuffers(1, &shadow_framebuffer_);
+  glDeleteTextures(1, &shadow_texture_);
+  shadow_framebuffer_ = shadow_texture_ = 0;
+  shadow_map_.reset();
+  shadow_size_ = size;
+  if (size == 0) return;
+  shadow_tiles_ = ShadowTiles(size);
   glGenTextures(1, &shadow_texture_);
   glBindTexture(GL_TEXTURE_2D, shadow_texture_);
   // Float depths: the software rasteriser compares them as they are, without unpacking 24-bit
   // integers for each of the filter's four taps.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -223,6 +233,12 @@ ScenePass::ScenePass(int shadow_map_size) : shadow_size_(shadow_map_size), shado
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ScenePass::set_quality(const GraphicsQuality& quality) {
+  const int map_size = quality.shadows == ShadowTier::kOff ? 0 : quality.shadow_detail;
+  quality_ = quality;
+  if (map_size != shadow_size_) make_shadow_map(map_size);
 }
 
 void ScenePass::upload(Mesh& mesh, const MeshData& data) {
@@ -328,18 +344,21 @@ int ScenePass::Lighting::shading(const Item& item, float distance) const {
 void ScenePass::select(const Volume& volume, Vec3 eye, float reach, Footprint footprint, const Lighting* lighting) {
   // Round shapes drop to a coarser mesh below these sizes across, in pixels: about where the
   // facets of the next coarser one would stray by a pixel from the outline.
-  constexpr float kFinestFrom = 48, kMiddleFrom = 14;
+  const float coarser = std::exp2(quality_.lod_bias);
+  const float finest_from = 48 * coarser, middle_from = 14 * coarser;
   visible_.clear();
   for (auto& item : items_) {
     // A plane has one side: from below it is not there, and the ground it mostly is has nothing
     // beneath it to shadow.
-    if (!lighting && (item.kind == ShapeKind::kPlane || !item.shape->casts_shadow)) continue;
+    if (!lighting && (item.kind == ShapeKind::kPlane || !item.shape->casts_shadow ||
+                      (quality_.shadows == ShadowTier::kMoving && item.shape->is_static)))
+      continue;
     const float distance = glm::distance(item.centre, eye);
     if (distance - item.radius > reach || !touches(volume, item.centre, item.radius)) continue;
     // Less than a pixel across, a shape would only flicker in and out between frames.
     const float across = footprint.across(item.radius, distance);
     if (across < 1) continue;
-    const int detail = across >= kFinestFrom ? 0 : across >= kMiddleFrom ? 1 : 2;
+    const int detail = across >= finest_from ? 0 : across >= middle_from ? 1 : 2;
     visible_.push_back({&item, distance, std::min(detail, detail_levels(item.kind) - 1), lighting ? item.pattern : 0,
                         lighting ? lighting->shading(item, distance) : 0});
   }
@@ -417,7 +436,7 @@ void ScenePass::update_casters(const glm::mat4& light_matrix, Vec3 light_eye, fl
   }
 }
 
-int ScenePass::draw_casters(const glm::mat4& light_matrix) {
+int ScenePass::draw_casters(const glm::mat4& light_matrix, GLuint target) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
   glViewport(0, 0, shadow_size_, shadow_size_);
   glEnable(GL_SCISSOR_TEST);
@@ -443,12 +462,14 @@ int ScenePass::draw_casters(const glm::mat4& light_matrix) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   return calls;
 }
 
-int ScenePass::draw(const Scene& scene, int width, int height) {
+int ScenePass::draw(const Scene& scene, GLuint target, int width, int height) {
   const Environment& env = scene_environment(scene);
+  const bool shadows = env.shadows && shadow_size_ > 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   // Cleared just before its shapes are drawn, after the shadow pass: the software rasteriser
   // then starts each tile cleared instead of reading the cleared buffers back.
   const auto clear = [&] {
@@ -486,14 +507,16 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   const glm::mat4 light_view = glm::lookAtLH(light_eye, focus, light_up);
   const glm::mat4 light_matrix = glm::orthoLH_NO(-reach, reach, -reach, reach, 1.0f, 300.0f) * light_view;
 
-  // Past the end of the fog everything is sky colour, as the cleared background already is.
-  const bool fog = env.fog_end > env.fog_start;
-  const float sight = fog ? env.fog_end : std::numeric_limits<float>::infinity();
+  // Past the end of the fog everything is sky colour, as the cleared background already is. With
+  // the haze turned off the view still ends there: beyond it the city would cost more to draw.
+  const bool ends = env.fog_end > env.fog_start;
+  const bool fog = ends && quality_.fog;
+  const float sight = ends ? env.fog_end : std::numeric_limits<float>::infinity();
   collect(scene);
   instances_.clear();
   // The map is read through the matrix of this frame's sun (see below).
   const Lighting lighting{fog ? env.fog_start : std::numeric_limits<float>::infinity(),
-                          env.shadows ? std::optional(clip_volume(light_matrix)) : std::nullopt};
+                          shadows ? std::optional(clip_volume(light_matrix)) : std::nullopt};
   select(clip_volume(view_projection), eye, sight, {float(height) / (2 * std::tan(fov / 2)), true}, &lighting);
   add_batches(view_batches_, nullptr);
   shapes_drawn_ = int(instances_.size());
@@ -505,11 +528,11 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // only the tiles under casters that moved, came or went are drawn again, so standing shadows
   // cost nothing and moving ones are never late. Another scene, or a view that crossed into
   // another cell, or a new sun, gets a whole new map.
-  if (!env.shadows) shadow_map_.reset();
-  const bool whole_map = env.shadows && (!shadow_map_ || shadow_map_->scene != &scene ||
-                                            shadow_map_->matrix != light_matrix);
-  if (whole_map) shadow_map_ = ShadowMap{&scene, light_matrix};
-  if (env.shadows) update_casters(light_matrix, light_eye, reach, whole_map);
+  if (!shadows) shadow_map_.reset();
+  const bool whole_map = shadows && (!shadow_map_ || shadow_map_->scene != &scene || shadow_map_->matrix != light_matrix ||
+                                     shadow_map_->tier != quality_.shadows);
+  if (whole_map) shadow_map_ = ShadowMap{&scene, light_matrix, quality_.shadows};
+  if (shadows) update_casters(light_matrix, light_eye, reach, whole_map);
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
@@ -524,7 +547,7 @@ int ScenePass::draw(const Scene& scene, int width, int height) {
   // Meshes wind counter-clockwise in a right-handed frame; seen through the left-handed views of
   // the camera and the sun they arrive clockwise.
   glFrontFace(GL_CW);
-  if (env.shadows && !caster_draws_.empty()) calls += draw_casters(light_matrix);
+  if (shadows && !caster_draws_.empty()) calls += draw_casters(light_matrix, target);
   clear();
 
   const float fog_scale = fog ? 1.0f / (env.fog_end - env.fog_start) : 0.0f;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/gl.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/render/meshes.h"
 #include "platform/render/shadow_tiles.h"
 #include "platform/render/shape.h"
@@ -22,13 +23,17 @@ class Scene;
 
 class ScenePass {
  public:
-  explicit ScenePass(int shadow_map_size);
+  ScenePass();
   ~ScenePass();
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  /// Clears to the sky and draws the shapes; returns the draw calls made.
-  int draw(const Scene& scene, int width, int height);
+  /// Takes the shadows, their detail, the level of detail and the fog from `quality` (its render
+  /// scale is the renderer's).
+  void set_quality(const GraphicsQuality& quality);
+  /// Clears framebuffer `target` of `width` × `height` pixels to the sky and draws the shapes into
+  /// it; returns the draw calls made.
+  int draw(const Scene& scene, GLuint target, int width, int height);
   /// Shapes drawn into the player's view in the last frame.
   int shapes_drawn() const { return shapes_drawn_; }
   /// Triangles sent to the GPU in the last frame, shadow pass included.
@@ -105,8 +110,10 @@ class ScenePass {
   /// Works out which tiles of the shadow map are due and batches the casters to draw into each
   /// stretch of them.
   void update_casters(const glm::mat4& light_matrix, Vec3 light_eye, float reach, bool whole_map);
-  /// Clears each stretch of due tiles and draws its casters into it.
-  int draw_casters(const glm::mat4& light_matrix);
+  /// Clears each stretch of due tiles and draws its casters into it, then binds `target` again.
+  int draw_casters(const glm::mat4& light_matrix, GLuint target);
+  /// Makes the shadow map `size` texels a side, or none at 0 (shadows off keep no map).
+  void make_shadow_map(int size);
   void bind_instances(const Mesh& mesh, std::size_t first) const;
   /// Draws with the current program, or with the lit program for each batch's shading and pattern.
   int draw_batches(const std::vector<Batch>& batches, bool lit);
@@ -118,7 +125,8 @@ class ScenePass {
   std::array<GLuint, kShadings * kPatternCount> lit_programs_{};  // by shading, then pattern
   GLuint depth_program_ = 0;
   GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
-  int shadow_size_;
+  int shadow_size_ = 0;
+  GraphicsQuality quality_;
   /// The map's square snaps to a grid of kShadowCell metres: while the camera stays in a cell
   /// the sun's matrix stays the same, and the map keeps what it holds.
   static constexpr float kShadowCell = 8.0f;
@@ -126,6 +134,7 @@ class ScenePass {
   struct ShadowMap {
     const Scene* scene;
     glm::mat4 matrix;  ///< the sun's view and projection it was drawn with
+    ShadowTier tier;   ///< which casters it holds
   };
   std::optional<ShadowMap> shadow_map_;
   ShadowTiles shadow_tiles_;

@@ -13,7 +13,9 @@ std::optional<ShapeKind> shape_kind_named(std::string_view name) {
 }
 
 void Shape::declare(Fields<Shape>& f) {
-  IRON_FIELDS(f, shape, colour, size, offset, texture, glow).field("castsShadow", &Shape::casts_shadow);
+  IRON_FIELDS(f, shape, colour, size, offset, texture, glow)
+      .field("castsShadow", &Shape::casts_shadow)
+      .field("static", &Shape::is_static);
 }
 IRON_COMPONENT(Shape);
 

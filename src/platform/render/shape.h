@@ -35,6 +35,9 @@ class Shape : public Component {
   /// False for what lies flat on the ground (roads, lawns, water): its shadow would fall within
   /// its own outline, so the sun's map is drawn without it.
   bool casts_shadow = true;
+  /// True for what no component moves, hides or destroys (buildings, props, the ground): the
+  /// "moving casters only" shadows leave it out of the sun's map.
+  bool is_static = false;
   static void declare(Fields<Shape>& f);
 };
 
