@@ -22,6 +22,7 @@
 #include "platform/net/http_client.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "platform/stop_signals.h"
 #include "platform/store_format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sight.h"
@@ -110,7 +111,7 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
   });
 }
 
-bool ScriptConsole::finished() const { return runtime_.quit_requested(); }
+bool ScriptConsole::finished() const { return runtime_.quit_requested() || iron::stop_signal() != 0; }
 
 void ScriptConsole::run_frames(long count) {
   for (long i = 0; i < count && !finished(); ++i) runtime_.run_frame(frame_seconds_);

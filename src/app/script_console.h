@@ -47,7 +47,7 @@ class ScriptConsole {
 
   /// Runs one line (blank lines and '#' comments do nothing). Throws CommandError.
   void execute(const std::string& line);
-  /// The game asked to quit; the runner stops.
+  /// The game asked to quit, or a signal asked it to stop; the runner stops.
   bool finished() const;
   /// Runs the frames in `window` from now on (nullptr: headless, the default).
   void set_window(ConsoleWindow* window) { window_ = window; }

@@ -18,6 +18,9 @@ struct SessionKind {
   bool windowed = false;
   /// The session runs the script named by HeadlessOptions::script (the window's play mode has none).
   bool reads_script = true;
+  /// Shows the player why the session cannot start, beside the line on stderr (the window's
+  /// message box); none headless.
+  std::function<void(const std::string&)> alert;
   /// Attaches the runner's own parts (sound, the window) before the first scene loads.
   std::function<void(iron::Runtime&, ScriptConsole&)> attach;
 };
@@ -25,7 +28,9 @@ struct SessionKind {
 using SessionBody = std::function<int(iron::Runtime&, ScriptConsole&, std::istream& script)>;
 
 /// Starts a session and runs `body` in it; returns its exit code. A script that can't be read, or a
-/// scene that fails to load at start, is reported on `err` as "error: 0: <message>" and returns 1.
+/// scene that fails to load at start, is reported on `err` as "error: 0: <message>" and returns 1;
+/// a store another game holds is one line (and the alert) and returns 1. Outside the interactive
+/// prompt SIGINT and SIGTERM end the session the normal way, returning 128 + the signal.
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body);
 

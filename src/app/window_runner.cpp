@@ -12,6 +12,7 @@
 #include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
+#include "platform/stop_signals.h"
 #include "platform/ui/ui_input.h"
 #include "platform/window/window.h"
 
@@ -92,7 +93,7 @@ void play(iron::Runtime& runtime, const WindowRunOptions& options) {
   // Played in real time, a mission's walkable surface is made while its first frames show.
   runtime.navigation().set_background_builds(!options.fixed_fps);
   auto last = Clock::now();
-  while (!runtime.quit_requested()) {
+  while (!runtime.quit_requested() && !iron::stop_signal()) {
     const auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not turn into one huge game step.
     const double wall = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
@@ -122,7 +123,9 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   if (!renderer->font_problem().empty()) err << "ironpolis: " << renderer->font_problem() << '\n';
 
   std::optional<WindowGame> game;
-  SessionKind kind{.windowed = true, .reads_script = !options.play, .attach = [&](iron::Runtime& runtime, ScriptConsole& console) {
+  SessionKind kind{.windowed = true, .reads_script = !options.play,
+                   .alert = [&](const std::string& text) { window->alert("Ironpolis", text); },
+                   .attach = [&](iron::Runtime& runtime, ScriptConsole& console) {
                      iron::start_audio(runtime, iron::AudioDevice::open_default, err);
                      game.emplace(runtime, *window, *renderer);
                      console.set_window(&*game);

@@ -11,6 +11,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/settings_store.h"
 #include "platform/scene_loader.h"
+#include "platform/ui/save_notice.h"
 
 namespace iron {
 
@@ -63,7 +64,9 @@ Runtime::Runtime(RuntimeConfig config, std::unique_ptr<SettingsStore> store, std
       navigation_(std::make_unique<NavWorld>()),
       random_(config_.seed),
       build_order_(read_build_order(config_.assets)),
-      scene_(std::make_unique<Scene>(*this)) {}
+      scene_(std::make_unique<Scene>(*this)) {
+  add_service(std::make_unique<SaveNotice>(*this));
+}
 
 Runtime::~Runtime() { scene_.reset(); }
 

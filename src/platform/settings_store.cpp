@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,8 @@ std::string replace_file(const fs::path& target, const std::string& bytes) {
   std::string temp = target.string() + ".tmp-XXXXXX";
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) return system_error("cannot create a file in " + folder.string());
+  // Held until the rename: another start that finds this file sees it is in use, not left over.
+  ::flock(fd.get(), LOCK_EX);
   std::string problem;
   if (!write_all(fd.get(), bytes) || ::fsync(fd.get()) != 0) problem = system_error("cannot write " + temp);
   if (!fd.close() && problem.empty()) problem = system_error("cannot write " + temp);
@@ -107,14 +110,18 @@ std::string replace_file(const fs::path& target, const std::string& bytes) {
   return {};
 }
 
-// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// A writer killed between creating its temporary file and renaming it leaves the file behind. A
+// live writer holds a lock on its file, so a file that can be locked is a dead writer's.
 void remove_leftover_temps(const fs::path& store) {
   const std::string prefix = store.filename().string() + ".tmp-";
   std::error_code ec;
   for (fs::directory_iterator it(folder_of(store), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->symlink_status(ec).type() == fs::file_type::regular)
-      ::unlink(it->path().c_str());
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+        it->symlink_status(ec).type() != fs::file_type::regular)
+      continue;
+    FileDescriptor fd(::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
   }
 }
 
@@ -192,13 +199,16 @@ void MemorySettingsStore::delete_all() { values_.clear(); }
 
 std::map<std::string, std::int32_t> MemorySettingsStore::entries() const { return {values_.begin(), values_.end()}; }
 
-FileSettingsStore::FileSettingsStore(fs::path path, std::ostream& diagnostics)
-    : path_(std::move(path)), diagnostics_(diagnostics), file_bytes_(kEmptyFileBytes) {}
+FileSettingsStore::FileSettingsStore(fs::path path, std::ostream& diagnostics, Clock clock)
+    : path_(std::move(path)), diagnostics_(diagnostics), file_bytes_(kEmptyFileBytes), clock_(std::move(clock)) {}
 
-FileSettingsStore::~FileSettingsStore() { flush(); }
+FileSettingsStore::~FileSettingsStore() {
+  if (saving_ && dirty_ && !save())
+    diagnostics_ << "ironpolis: settings store " << shown(path_) << ": the last changes could not be saved\n";
+}
 
-std::unique_ptr<FileSettingsStore> FileSettingsStore::open(fs::path path, std::ostream& diagnostics) {
-  std::unique_ptr<FileSettingsStore> store(new FileSettingsStore(std::move(path), diagnostics));
+std::unique_ptr<FileSettingsStore> FileSettingsStore::open(fs::path path, std::ostream& diagnostics, Clock clock) {
+  std::unique_ptr<FileSettingsStore> store(new FileSettingsStore(std::move(path), diagnostics, std::move(clock)));
   store->load();
   return store;
 }
@@ -238,7 +248,7 @@ void FileSettingsStore::load() {
       for (const auto& [key, value] : text.values) keep(key, value);
       problem = text.syntax_error;
       if (!text.dropped.empty())
-        problem += (problem.empty() ? "" : "; ") + std::string("not a 32-bit integer: ") + dropped_keys_text(text.dropped);
+        problem += (problem.empty() ? "" : "; ") + std::string("bad entries dropped: ") + dropped_keys_text(text.dropped);
     }
   }
   if (problem.empty()) return;
@@ -259,13 +269,29 @@ void FileSettingsStore::load() {
 
 void FileSettingsStore::flush() {
   if (!saving_ || !dirty_) return;
-  dirty_ = false;  // a failed save is retried with the next change, not every frame
+  const auto now = clock_();
+  if (failing_ && now < next_try_) return;
+  if (save()) return;
+  // The next frame tries again, then ever more seldom: a full disk is not written at every frame.
+  next_try_ = now + retry_delay_;
+  retry_delay_ = std::clamp(retry_delay_ * 2, kFirstRetryDelay, kMaxRetryDelay);
+}
+
+bool FileSettingsStore::save() {
   const std::string problem = replace_file(path_, store_file_text(values_.entries()));
+  if (problem.empty()) {
+    dirty_ = failing_ = false;
+    retry_delay_ = {};
+    return true;
+  }
   // One line when saving starts to fail, not one per coin picked up.
-  if (!problem.empty() && !failing_)
+  if (!failing_) {
     diagnostics_ << "ironpolis: cannot save settings store " << shown(path_) << " (" << escape_line(problem)
-                 << "); progress is only kept in memory until a save succeeds\n";
-  failing_ = !problem.empty();
+                 << "); progress is kept in memory and saved as soon as that works again\n";
+    notice_due_ = true;
+  }
+  failing_ = true;
+  return false;
 }
 
 std::int32_t FileSettingsStore::get_int(std::string_view key, std::int32_t fallback) const {
@@ -279,8 +305,7 @@ void FileSettingsStore::set_int(std::string_view key, std::int32_t value) {
     return;
   }
   if (values_.has(key)) {
-    // The file already holds this value unless an earlier save failed.
-    if (values_.get_int(key, 0) == value && !failing_) return;
+    if (values_.get_int(key, 0) == value) return;  // unchanged, or already pending
   } else {
     if (file_bytes_ + entry_bytes(key) > kMaxStoreBytes) {
       diagnostics_ << "ironpolis: settings store refused the key " << quoted_store_key(key)
@@ -302,6 +327,32 @@ void FileSettingsStore::delete_all() {
 }
 
 std::map<std::string, std::int32_t> FileSettingsStore::entries() const { return values_.entries(); }
+
+std::optional<StoreLock> StoreLock::take(const fs::path& store, std::string& problem) {
+  problem.clear();
+  const fs::path file = store.string() + ".lock";
+  std::error_code ignored;
+  fs::create_directories(folder_of(store), ignored);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) return StoreLock(-1);  // nowhere to lock: the store itself will say it cannot save
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    std::string holder;
+    read_start(fd, 32, holder);
+    ::close(fd);
+    holder.erase(std::find_if(holder.begin(), holder.end(), [](char c) { return c < '0' || c > '9'; }), holder.end());
+    problem = "the settings store " + shown(store) + " is in use by another Ironpolis (" +
+              (holder.empty() ? std::string("process unknown") : "process " + holder) + "); close that one first";
+    return std::nullopt;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  // Only the name a second game shows depends on this; the lock holds regardless.
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+  return StoreLock(fd);
+}
+
+StoreLock::~StoreLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 namespace {
 // $<variable> when it holds an absolute path (a relative one is ignored, as the freedesktop

@@ -2,14 +2,17 @@
 // "Level20"), owned items and the like, as named 32-bit integers that survive restarts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace iron {
 
@@ -30,6 +33,8 @@ class SettingsStore {
   /// Saves what changed since the last flush, if anything. The runtime calls it once a frame, so a
   /// burst of changes costs one write.
   virtual void flush() {}
+  /// True once, after saving has started to fail, so that the player can be told (once).
+  virtual bool take_failure_notice() { return false; }
 };
 
 /// Keeps the values in memory only; they are gone with the object. For tests and tools.
@@ -50,6 +55,12 @@ class MemorySettingsStore final : public SettingsStore {
 /// old or the new content.
 class FileSettingsStore final : public SettingsStore {
  public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  /// A failed save is tried again at the next flush, then after this delay, doubled after every
+  /// further failure up to kMaxRetryDelay.
+  static constexpr std::chrono::milliseconds kFirstRetryDelay{100};
+  static constexpr std::chrono::milliseconds kMaxRetryDelay{10'000};
+
   /// Opens the store kept at `path`; its folders and the file are only created by the first save.
   /// A missing file is an empty store. Temporary files that killed writers left beside it are
   /// removed. Never fails: the game runs without saving rather than not at all, and every problem
@@ -60,8 +71,12 @@ class FileSettingsStore final : public SettingsStore {
   ///   the entries that can be kept; the original is first copied whole to a fresh
   ///   "<path>.corrupt-<time>" file, and when that copy cannot be made the store runs without
   ///   saving rather than overwrite the only copy.
-  static std::unique_ptr<FileSettingsStore> open(std::filesystem::path path, std::ostream& diagnostics);
-  /// Saves what is still unsaved.
+  /// Only temporary files whose writer is gone are removed: a live writer holds a lock on its own.
+  /// `clock` paces the retries of failed saves.
+  static std::unique_ptr<FileSettingsStore> open(std::filesystem::path path, std::ostream& diagnostics,
+                                                 Clock clock = std::chrono::steady_clock::now);
+  /// Saves what is still unsaved, whatever the retry delay; a line on the diagnostics when even
+  /// that fails, since those changes are then lost.
   ~FileSettingsStore() override;
 
   const std::filesystem::path& path() const { return path_; }
@@ -75,22 +90,48 @@ class FileSettingsStore final : public SettingsStore {
   bool has(std::string_view key) const override;
   void delete_all() override;
   std::map<std::string, std::int32_t> entries() const override;
-  /// When the save fails (disk full, read-only folder) the values are still kept in memory and the
-  /// next flush retries with everything; the failure is reported once, not per flush.
+  /// When the save fails (disk full, read-only folder) every change stays pending in memory and is
+  /// saved by a later flush: the next one, then after growing delays (kFirstRetryDelay doubling up
+  /// to kMaxRetryDelay). The failure is reported once (one line) until a save succeeds again.
   void flush() override;
+  bool take_failure_notice() override { return std::exchange(notice_due_, false); }
 
  private:
-  FileSettingsStore(std::filesystem::path path, std::ostream& diagnostics);
+  FileSettingsStore(std::filesystem::path path, std::ostream& diagnostics, Clock clock);
   void load();
   void keep(const std::string& key, std::int32_t value);
+  /// Writes the file now; false (reported once) when that fails.
+  bool save();
 
   std::filesystem::path path_;
   std::ostream& diagnostics_;
   MemorySettingsStore values_;
   std::size_t file_bytes_ = 0;  // an upper bound of the saved file's size
+  Clock clock_;
   bool saving_ = true;
-  bool dirty_ = false;          // memory holds changes the file lacks
-  bool failing_ = false;        // the last save failed (reported once)
+  bool dirty_ = false;    // memory holds changes the file lacks, until a save succeeds
+  bool failing_ = false;  // the last save failed (reported once)
+  bool notice_due_ = false;
+  std::chrono::milliseconds retry_delay_{0};
+  std::chrono::steady_clock::time_point next_try_{};
+};
+
+/// The one game allowed to use a store at a time: an advisory lock (flock) on "<store>.lock"
+/// beside it, which holds the holder's process id. The lock goes with the process, however it ends.
+class StoreLock {
+ public:
+  /// Takes the lock of the store at `store` (making its folder and lock file when missing). When
+  /// another process holds it, returns nothing and sets `problem` to a sentence naming the holder;
+  /// when the lock file cannot be made (a read-only folder) the store is used unlocked and
+  /// `problem` stays empty.
+  static std::optional<StoreLock> take(const std::filesystem::path& store, std::string& problem);
+  StoreLock(StoreLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  StoreLock& operator=(StoreLock&&) = delete;
+  ~StoreLock();
+
+ private:
+  explicit StoreLock(int fd) : fd_(fd) {}
+  int fd_;
 };
 
 /// Where the game keeps its store: $XDG_DATA_HOME/ironpolis/store.json when that variable holds an

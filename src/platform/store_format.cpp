@@ -1,5 +1,6 @@
 #include "platform/store_format.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -19,28 +20,22 @@ class Scanner {
 
   StoreText read() {
     StoreText out;
+    if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
     skip_space();
     if (!take('{')) return fail(out, "not a JSON object");
     skip_space();
     if (take('}')) return finish(out);
     for (;;) {
-      std::string key;
-      if (!string_value(&key)) return fail(out, "not valid JSON");
-      skip_space();
-      if (!take(':')) return fail(out, "not valid JSON");
-      skip_space();
       const std::size_t start = at_;
-      if (!skip_value()) return fail(out, "not valid JSON");
-      std::int32_t value = 0;
-      if (int32_value(text_.substr(start, at_ - start), value)) {
-        out.values[key] = value;
-      } else {
-        out.values.erase(key);  // a later entry replaces an earlier one, as in any JSON reader
-        out.dropped.push_back(std::move(key));
+      if (!member(out)) {
+        // Only this entry goes: the reading picks up again after it.
+        out.values.erase(key_);  // a later entry replaces an earlier one, as in any JSON reader
+        out.dropped.push_back(std::move(key_));
+        at_ = start;
+        if (!skip_member()) return fail(out, "not valid JSON");
       }
-      skip_space();
       if (take('}')) return finish(out);
-      if (!take(',')) return fail(out, "not valid JSON");
+      take(',');
       skip_space();
     }
   }
@@ -54,6 +49,57 @@ class Scanner {
     out.syntax_error = text_.empty() ? std::string("the file is empty")
                                      : std::string(what) + ", error at byte " + std::to_string(at_ + 1);
     return out;
+  }
+
+  // `"key": value` followed by the `,` or `}` after it (not taken); false when any of it is bad.
+  bool member(StoreText& out) {
+    key_.clear();
+    const std::size_t key_start = at_;
+    if (!string_value(&key_)) {
+      key_ = raw_string(key_start);
+      return false;
+    }
+    skip_space();
+    if (!take(':')) return false;
+    skip_space();
+    const std::size_t start = at_;
+    if (!skip_value()) return false;
+    const std::string_view token = text_.substr(start, at_ - start);
+    skip_space();
+    if (!more() || (peek() != ',' && peek() != '}')) return false;
+    std::int32_t value = 0;
+    if (!int32_value(token, value)) return false;
+    out.values[key_] = value;
+    return true;
+  }
+
+  // Passes over a bad entry up to the `,` or `}` that ends it at its own depth (not taken); false
+  // when the text ends first. Strings are passed over whole, whatever they hold.
+  bool skip_member() {
+    int depth = 0;
+    for (bool in_string = false; more(); ++at_) {
+      const char c = peek();
+      if (in_string) {
+        if (c == '\\') ++at_;
+        else if (c == '"') in_string = false;
+      } else if (c == '"') {
+        in_string = true;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if ((c == '}' || c == ']') && depth > 0) {
+        --depth;
+      } else if (depth == 0 && (c == ',' || c == '}')) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The bytes of a string token that cannot be decoded, for the diagnostic that names it.
+  std::string raw_string(std::size_t start) const {
+    if (start >= text_.size() || text_[start] != '"') return {};
+    const std::size_t end = text_.find('"', start + 1);
+    return std::string(text_.substr(start + 1, std::min<std::size_t>(end, text_.size()) - start - 1).substr(0, 64));
   }
 
   bool more() const { return at_ < text_.size(); }
@@ -163,8 +209,10 @@ class Scanner {
     return error == std::errc() && stop == end;
   }
 
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string_view text_;
   std::size_t at_ = 0;
+  std::string key_;  // of the entry being read
 };
 
 }  // namespace

@@ -16,12 +16,14 @@ inline constexpr std::size_t kMaxStoreBytes = 1 << 20;
 
 struct StoreText {
   std::map<std::string, std::int32_t> values;  // every well-formed entry with a 32-bit integer value
-  std::vector<std::string> dropped;            // keys whose value is anything else, in file order
+  std::vector<std::string> dropped;            // keys of the bad entries, in file order
   std::string syntax_error;                    // why reading stopped early, or "" when the text is whole
 };
 
-/// Reads store text. Entries before a syntax error are kept; numbers of any size or precision are
-/// bad values, never errors. Works without recursion, whatever the nesting of a bad value.
+/// Reads store text. A bad entry (a value that is no 32-bit integer, a token JSON does not know,
+/// a key that is not valid UTF-8) is dropped and reading goes on after the `,` or `}` that ends it,
+/// so only that entry goes; what came before a point where the text itself breaks off is kept.
+/// A leading byte-order mark is passed over. Works without recursion, whatever the nesting.
 StoreText read_store_text(std::string_view text);
 
 /// The file text for `values` (keys must be valid UTF-8).

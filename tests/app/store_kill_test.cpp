@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <random>
@@ -120,7 +121,8 @@ TEST(StoreKills, TheGameKilledWhileItSavesAlwaysLeavesACompleteEarlierOrLaterSta
   iron::FileSettingsStore::open(store, diagnostics);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(store.parent_path())) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{"store.json"});
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"store.json", "store.json.lock"})) << "the lock file stays for the next game";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "platform/store_format.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/prctl.h>
@@ -134,6 +136,13 @@ TEST(SettingsStores, HandWrittenFilesAreReadUpToTheInt32Limits) {
   EXPECT_EQ(read_bytes(path), text) << "reading must leave a good file alone";
 }
 
+TEST(SettingsStores, AByteOrderMarkBeforeTheObjectIsPassedOver) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  write_bytes(path, "\xEF\xBB\xBF{\"Score\": 5, \"Level1\": 1}");
+  EXPECT_EQ(reopened(path), (Entries{{"Level1", 1}, {"Score", 5}}));
+}
+
 TEST(SettingsStores, KeysThatAreNotUtf8AreRefusedSoNoTwoKeysCollapseIntoOne) {
   TempFolder folder;
   const fs::path path = folder.path() / "store.json";
@@ -205,6 +214,15 @@ TEST_P(DamagedStoreFiles, KeepTheGoodEntriesAndCopyTheOriginalAsideOnce) {
 // Strings of JSON that every reader accepts but that nest `depth` levels.
 std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
+// A store of eight entries whose first is `bad` ("key": value text as written in the file).
+std::string bad_entry_first(const std::string& bad) {
+  std::string text = "{" + bad;
+  for (int i = 1; i <= 7; ++i) text += ", \"Level" + std::to_string(i) + "\": 1";
+  return text + "}";
+}
+const Entries kSevenLevels = {{"Level1", 1}, {"Level2", 1}, {"Level3", 1}, {"Level4", 1},
+                              {"Level5", 1}, {"Level6", 1}, {"Level7", 1}};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedStoreFiles,
     testing::Values(
@@ -229,6 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NestedObjectValue", "{\"Score\": {\"a\": [1, {\"b\": null}], \"c\": \"}\"}, \"Level1\": 1}",
                     {{"Level1", 1}}, "\"Score\""},
         DamagedCase{"OpenBracketsOnly", "{\"Level1\": 1, \"Score\": " + std::string(500000, '[') , {{"Level1", 1}}, "JSON"},
+        // One bad token drops its own entry and no other.
+        DamagedCase{"NaNFirst", bad_entry_first("\"Score\": NaN"), kSevenLevels, "\"Score\""},
+        DamagedCase{"InfinityFirst", bad_entry_first("\"Score\": Infinity"), kSevenLevels, "\"Score\""},
+        DamagedCase{"MinusInfinityFirst", bad_entry_first("\"Score\": -Infinity"), kSevenLevels, "\"Score\""},
+        DamagedCase{"PlusSignFirst", bad_entry_first("\"Score\": +5"), kSevenLevels, "\"Score\""},
+        DamagedCase{"HexFirst", bad_entry_first("\"Score\": 0x10"), kSevenLevels, "\"Score\""},
+        DamagedCase{"LeadingZerosFirst", bad_entry_first("\"Score\": 007"), kSevenLevels, "\"Score\""},
+        DamagedCase{"TwoNumbersFirst", bad_entry_first("\"Score\": 1 2"), kSevenLevels, "\"Score\""},
+        DamagedCase{"SpacedTextFirst", bad_entry_first("\"Score\": \"1 2\""), kSevenLevels, "\"Score\""},
+        DamagedCase{"BadUtf8KeyFirst", bad_entry_first("\"Sc\xffore\": 5"), kSevenLevels, "bad entries"},
+        DamagedCase{"ControlCharacterKeyFirst", bad_entry_first("\"Sc\nore\": 5"), kSevenLevels, "bad entries"},
+        DamagedCase{"BadEntryInTheMiddle", "{\"Level1\": 1, \"Score\": [1, \"],}\", {\"x\": NaN}], \"Level2\": 1}",
+                    {{"Level1", 1}, {"Level2", 1}}, "\"Score\""},
+        DamagedCase{"BadLaterDuplicateReplacesTheEarlier", "{\"Score\": 5, \"Level1\": 1, \"Score\": NaN}",
+                    {{"Level1", 1}}, "\"Score\""},
         DamagedCase{"TooLarge", std::string(2 << 20, '['), {}, "larger than 1 MB"},
         DamagedCase{"TooLargeValidStore",
                     "{\"Level1\": 1, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}", {}, "larger than 1 MB"}),
@@ -321,6 +354,34 @@ TEST(SettingsStores, TemporaryFilesOfKilledWritersAreRemovedAtStart) {
                                                               "store.json.tmp-toolong1"}));
 }
 
+TEST(SettingsStores, ATemporaryFileItsWriterStillHoldsIsLeftAlone) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "store.json";
+  const fs::path in_flight = folder.path() / "store.json.tmp-Ab12Cd";
+  write_bytes(in_flight, "{\"Sco");
+  const int writer = ::open(in_flight.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  write_bytes(folder.path() / "store.json.tmp-dead00", "{\"Sco");
+  EXPECT_EQ(reopened(path), Entries{});
+  EXPECT_EQ(listing(folder.path()), std::vector<std::string>{"store.json.tmp-Ab12Cd"});
+  ::close(writer);
+}
+
+TEST(StoreLocks, OneHolderAtATimeAndTheRefusalNamesIt) {
+  TempFolder folder;
+  const fs::path path = folder.path() / "saves" / "store.json";
+  std::string problem;
+  std::optional<iron::StoreLock> first = iron::StoreLock::take(path, problem);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(problem, "");
+  EXPECT_FALSE(iron::StoreLock::take(path, problem).has_value()) << "a second holder, even in one process";
+  EXPECT_NE(problem.find(path.string()), std::string::npos) << problem;
+  EXPECT_NE(problem.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << problem;
+  first.reset();
+  EXPECT_TRUE(iron::StoreLock::take(path, problem).has_value());
+  EXPECT_EQ(problem, "");
+}
+
 TEST(SettingsStores, ABurstOfChangesIsOneWriteAtTheNextFlush) {
   TempFolder folder;
   const fs::path path = folder.path() / "store.json";
@@ -379,33 +440,93 @@ struct UnwritableCase {
 
 void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
 
-class UnwritableStores : public testing::TestWithParam<UnwritableCase> {};
+// A clock the test moves by hand, for the store's retry delays.
+struct ManualClock {
+  std::chrono::steady_clock::time_point now{};
+  iron::FileSettingsStore::Clock function() {
+    return [this] { return now; };
+  }
+};
 
-TEST_P(UnwritableStores, KeepValuesInMemoryReportOnceAndSaveAllOnceWritable) {
-  const UnwritableCase& c = GetParam();
+// A store opened in a fresh folder, then blocked from saving.
+class UnwritableStores : public testing::TestWithParam<UnwritableCase> {
+ protected:
+  void SetUp() override {
+    store = iron::FileSettingsStore::open(path, diagnostics, clock.function());
+    block();
+  }
+  void block() { GetParam().block(folder.path()); }
+  void unblock() { GetParam().unblock(folder.path()); }
+
   TempFolder folder;
-  const fs::path path = folder.path() / c.store;
+  const fs::path path = folder.path() / GetParam().store;
   std::ostringstream diagnostics;
-  auto store = iron::FileSettingsStore::open(path, diagnostics);
-  c.block(folder.path());
-  const auto files_before = listing(folder.path());
+  ManualClock clock;
+  std::unique_ptr<iron::FileSettingsStore> store;
+};
 
+TEST_P(UnwritableStores, KeepChangesPendingReportOnceAndRetryUntilTheyAreSaved) {
+  const auto files_before = listing(folder.path());
   store->set_int("Score", 500);
   store->flush();
   const std::string message = diagnostics.str();
   EXPECT_NE(message.find(path.string()), std::string::npos) << message;
   EXPECT_EQ(line_count(message), 1) << message;
+  EXPECT_TRUE(store->take_failure_notice()) << "the player is told once";
+  EXPECT_FALSE(store->take_failure_notice());
   store->set_int("Level1", 1);
-  store->flush();
-  EXPECT_EQ(diagnostics.str(), message) << "one report, not one per change";
+  for (int frame = 0; frame < 100; ++frame) {
+    clock.now += std::chrono::milliseconds(50);
+    store->flush();
+  }
+  EXPECT_EQ(diagnostics.str(), message) << "one report, not one per change or retry";
+  EXPECT_FALSE(store->take_failure_notice());
   EXPECT_EQ(store->entries(), (Entries{{"Level1", 1}, {"Score", 500}}));
   EXPECT_EQ(listing(folder.path()), files_before) << "failed saves leave no files behind";
 
-  c.unblock(folder.path());
-  store->set_int("Score", 500);  // the same value, but the file never got it
+  // No further change comes: the pending ones are saved by a retry alone.
+  unblock();
+  clock.now += iron::FileSettingsStore::kMaxRetryDelay;
   store->flush();
   EXPECT_EQ(reopened(path), (Entries{{"Level1", 1}, {"Score", 500}}));
   EXPECT_EQ(diagnostics.str(), message);
+}
+
+TEST_P(UnwritableStores, RetryAtTheNextFlushThenEverMoreSeldom) {
+  store->set_int("Score", 1);
+  store->flush();
+  unblock();
+  store->flush();
+  EXPECT_EQ(reopened(path), (Entries{{"Score", 1}})) << "the first retry is the next frame";
+
+  block();
+  store->set_int("Score", 2);
+  store->flush();
+  store->flush();  // the retry at once fails too: from now on the delay counts
+  unblock();
+  clock.now += iron::FileSettingsStore::kFirstRetryDelay / 2;
+  store->flush();
+  EXPECT_FALSE(fs::exists(path)) << "too soon after a failed retry";
+  clock.now += iron::FileSettingsStore::kFirstRetryDelay;
+  store->flush();
+  EXPECT_EQ(reopened(path), (Entries{{"Score", 2}}));
+}
+
+TEST_P(UnwritableStores, TheExitSavesWhatIsPendingWhateverTheDelay) {
+  store->set_int("Score", 7);
+  store->flush();
+  store->flush();
+  unblock();  // writable again, but the next retry is not due yet
+  store.reset();
+  EXPECT_EQ(reopened(path), (Entries{{"Score", 7}}));
+  EXPECT_EQ(line_count(diagnostics.str()), 1) << diagnostics.str();
+}
+
+TEST_P(UnwritableStores, AnExitThatCannotSaveSaysTheLastChangesAreLost) {
+  store->set_int("Score", 7);
+  store.reset();
+  EXPECT_NE(diagnostics.str().find("could not be saved"), std::string::npos) << diagnostics.str();
+  EXPECT_EQ(line_count(diagnostics.str()), 2) << diagnostics.str();
 }
 
 // Blocked with files and folders in the way rather than permissions, which do not stop root.
@@ -413,10 +534,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableStores,
     testing::Values(
         UnwritableCase{"FolderIsAFile", "saves/store.json",
-                       [](const fs::path& f) { write_bytes(f / "saves", "not a folder"); },
+                       [](const fs::path& f) {
+                         fs::remove_all(f / "saves");
+                         write_bytes(f / "saves", "not a folder");
+                       },
                        [](const fs::path& f) { fs::remove(f / "saves"); }},
         UnwritableCase{"StoreIsAFolder", "store.json",
-                       [](const fs::path& f) { fs::create_directories(f / "store.json" / "inside"); },
+                       [](const fs::path& f) {
+                         fs::remove_all(f / "store.json");
+                         fs::create_directories(f / "store.json" / "inside");
+                       },
                        [](const fs::path& f) { fs::remove_all(f / "store.json"); }}),
     [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 

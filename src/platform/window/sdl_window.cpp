@@ -38,6 +38,10 @@ class SdlWindow final : public Window {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
   bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  void alert(const std::string& title, const std::string& text) override {
+    // Where no message box can be shown (no desktop), the line on stderr is what the player sees.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+  }
 
  private:
   std::pair<int, int> drawable() const {

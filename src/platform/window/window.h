@@ -42,6 +42,8 @@ class Window {
   virtual int height() const = 0;
   virtual void set_fullscreen(bool on) = 0;
   virtual bool fullscreen() const = 0;
+  /// A message box over the window with one OK button; returns once the player closed it.
+  virtual void alert(const std::string& title, const std::string& text) = 0;
 };
 
 }  // namespace iron
