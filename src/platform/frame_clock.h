@@ -26,6 +26,12 @@ class FrameClock {
   /// full-screen advertisement: a frame then pumps the services and nothing else.
   bool suspended() const { return suspended_; }
   void set_suspended(bool on) { suspended_ = on; }
+  /// How far the clock has run on past the last physics step, in steps (0 … 1): how far to draw
+  /// stepped motion between that step's start and end (SceneObject::drawn_pose).
+  float step_fraction() const {
+    const double f = physics_accumulator_ / kPhysicsStep;
+    return f <= 0 ? 0.0f : f >= 1 ? 1.0f : static_cast<float>(f);
+  }
   /// Frames begun since the runtime started; the first frame is 1.
   std::uint64_t frame() const { return frame_; }
 

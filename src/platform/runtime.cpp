@@ -133,6 +133,7 @@ void Runtime::run_physics_steps(double scaled_seconds) {
     if (++steps > kMaxPhysicsStepsPerFrame) continue;
     clock_.delta_ = FrameClock::kPhysicsStep;
     scene_->flush_first_frames();
+    scene_->begin_physics_step();
     {
       PhaseTimer t(phases_, &FramePhases::physics_hooks);
       scene_->run_physics_hooks();
@@ -141,8 +142,11 @@ void Runtime::run_physics_steps(double scaled_seconds) {
       PhaseTimer t(phases_, &FramePhases::navigation);
       navigation_->step(*scene_, FrameClock::kPhysicsStep);
     }
-    PhaseTimer t(phases_, &FramePhases::physics);
-    physics_->step(FrameClock::kPhysicsStep);
+    {
+      PhaseTimer t(phases_, &FramePhases::physics);
+      physics_->step(FrameClock::kPhysicsStep);
+    }
+    scene_->end_physics_step();
   }
 }
 

@@ -97,6 +97,18 @@ void Scene::update_listing(Component& c) {
 
 void Scene::on_became_live(Component& c) { pending_first_frame_.push_back(&c); }
 
+void Scene::begin_physics_step() {
+  ++physics_steps_;
+  in_physics_step_ = true;
+}
+
+void Scene::end_physics_step() {
+  in_physics_step_ = false;
+  for (const ObjRef& o : moved_in_step_)
+    if (o) o->end_step_motion();
+  moved_in_step_.clear();
+}
+
 void Scene::flush_first_frames() {
   // First-frame hooks may activate further objects; those start in the same flush.
   for (std::size_t i = 0; i < pending_first_frame_.size(); ++i) {

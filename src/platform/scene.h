@@ -127,6 +127,13 @@ class Scene {
     return found != live_changes_.end() ? found->second : 0;
   }
 
+  /// Physics steps run so far. Between begin_physics_step and end_physics_step every object's first
+  /// move keeps where it came from, for drawing it between steps (SceneObject::drawn_pose).
+  std::uint64_t physics_steps() const { return physics_steps_; }
+  bool in_physics_step() const { return in_physics_step_; }
+  void begin_physics_step();
+  void end_physics_step();
+
   // Frame loop support.
   /// Calls the first-frame hook of every live component that hasn't had it, including those that
   /// wake up meanwhile.
@@ -143,6 +150,8 @@ class Scene {
   /// Adds a built object tree to the scene's lists and wakes its active components.
   void register_tree(SceneObject& root);
   void take_ownership(std::unique_ptr<SceneObject> object);
+  /// `object` moved for the first time in this physics step.
+  void moved_in_step(SceneObject& object) { moved_in_step_.push_back(object.ref()); }
   void on_became_live(Component& c);
   void add_to_hook_lists(Component& c);
   /// Puts a listed kind's component in or out of its live list, and marks it in the hook lists,
@@ -177,6 +186,9 @@ class Scene {
   bool marked_any_ = false;
   std::uint64_t next_serial_ = 0;
   std::uint64_t tree_version_ = 0;
+  std::uint64_t physics_steps_ = 0;
+  bool in_physics_step_ = false;
+  std::vector<ObjRef> moved_in_step_;
   mutable std::unordered_map<const void*, std::shared_ptr<void>> kept_;
   struct TagLookup {
     std::string tag;

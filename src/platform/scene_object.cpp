@@ -92,28 +92,34 @@ SceneObject* SceneObject::descendant(std::string_view relative_path, bool includ
 
 namespace {
 
-struct WorldTransform {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-};
-
 /// The chain's transforms composed from the root down, in one pass: asking each parent for its
-/// own would compose the upper levels again for every level below them.
-WorldTransform world_of(const SceneObject& o) {
+/// own would compose the upper levels again for every level below them. `local` gives each level's
+/// position and rotation.
+template <class Local>
+WorldPose compose_chain(const SceneObject& o, Local local) {
   const SceneObject* chain[32];
   int depth = 0;
   for (const SceneObject* at = &o; at && depth < 32; at = at->parent()) chain[depth++] = at;
   // Deeper than the chain holds (no scene of ours is): its top composes the rest the long way.
   const SceneObject& top = *chain[depth - 1];
-  WorldTransform w = top.parent() ? WorldTransform{top.position(), top.rotation(), top.lossy_scale()}
-                                  : WorldTransform{top.local_position(), top.local_rotation(), top.local_scale()};
+  WorldPose w;
+  if (top.parent()) {
+    w = compose_chain(top, local);
+  } else {
+    const auto [position, rotation] = local(top);
+    w = {position, rotation, top.local_scale()};
+  }
   for (int i = depth - 2; i >= 0; --i) {
-    w.position = w.position + w.rotation * (w.scale * chain[i]->local_position());
-    w.rotation = w.rotation * chain[i]->local_rotation();
+    const auto [position, rotation] = local(*chain[i]);
+    w.position = w.position + w.rotation * (w.scale * position);
+    w.rotation = w.rotation * rotation;
     w.scale = w.scale * chain[i]->local_scale();
   }
   return w;
+}
+
+WorldPose world_of(const SceneObject& o) {
+  return compose_chain(o, [](const SceneObject& at) { return std::pair{at.local_position(), at.local_rotation()}; });
 }
 
 }  // namespace
@@ -140,6 +146,33 @@ void SceneObject::set_rotation(Quat world) {
 
 void SceneObject::rotate_local(Vec3 euler_degrees) {
   set_local_rotation(local_rotation_ * quat_from_euler_degrees(euler_degrees));
+}
+
+WorldPose SceneObject::drawn_pose(float step_fraction) const {
+  return compose_chain(*this, [step_fraction](const SceneObject& at) { return at.drawn_local(step_fraction); });
+}
+
+std::pair<Vec3, Quat> SceneObject::drawn_local(float step_fraction) const {
+  const StepMotion& m = step_motion_;
+  // Moved by the game since that step (a teleport, a frame hook's move): drawn where it is now.
+  if (m.step == 0 || m.step != scene_->physics_steps() || m.to_position != local_position_ ||
+      m.to_rotation != local_rotation_)
+    return {local_position_, local_rotation_};
+  return {glm::mix(m.from_position, m.to_position, step_fraction),
+          glm::slerp(m.from_rotation, m.to_rotation, step_fraction)};
+}
+
+void SceneObject::before_move() {
+  if (!scene_->in_physics_step() || step_motion_.step == scene_->physics_steps()) return;
+  step_motion_.step = scene_->physics_steps();
+  step_motion_.from_position = local_position_;
+  step_motion_.from_rotation = local_rotation_;
+  scene_->moved_in_step(*this);
+}
+
+void SceneObject::end_step_motion() {
+  step_motion_.to_position = local_position_;
+  step_motion_.to_rotation = local_rotation_;
 }
 
 void SceneObject::moved() {

@@ -1,9 +1,11 @@
 // A named node of the scene: tag, active flag, place in the hierarchy, transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -26,6 +28,13 @@ class ObjectWatcher {
 
  protected:
   ~ObjectWatcher() = default;
+};
+
+/// A world transform: where an object is, how it is turned and its scale per axis.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
 };
 
 class SceneObject {
@@ -71,19 +80,23 @@ class SceneObject {
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
   void set_local_position(Vec3 p) {
+    before_move();
     local_position_ = p;
     moved();
   }
   void set_local_rotation(Quat q) {
+    before_move();
     local_rotation_ = glm::normalize(q);
     moved();
   }
   void set_local_scale(Vec3 s) {
+    before_move();
     local_scale_ = s;
     moved();
   }
   /// All three at once, telling watchers and children once.
   void set_local_transform(Vec3 position, Quat rotation, Vec3 scale) {
+    before_move();
     local_position_ = position;
     local_rotation_ = glm::normalize(rotation);
     local_scale_ = scale;
@@ -94,6 +107,12 @@ class SceneObject {
   Vec3 lossy_scale() const;
   void set_position(Vec3 world);
   void set_rotation(Quat world);
+  /// Where to draw the object this frame (render state; the simulation never reads it). An object
+  /// that a physics step moved, and nothing has moved since, is drawn between where that step took
+  /// it from and to, `step_fraction` (0 … 1) of the way: the share of a step the clock has run on
+  /// past the last one. So motion stepped at 50 Hz is drawn evenly at any frame rate, a step
+  /// behind. Parents compose the same way; anything else is drawn where it is.
+  WorldPose drawn_pose(float step_fraction) const;
   /// The object's +z axis in world space (unit length).
   Vec3 forward() const { return rotation() * kForward; }
   /// Turns the object by Euler angles (degrees) about its own axes.
@@ -151,6 +170,18 @@ class SceneObject {
   void refresh_hierarchy(bool parent_active);
   /// This object and everything below it moved.
   void moved();
+  /// Inside a physics step, the first move of an object keeps where the step took it from.
+  void before_move();
+  /// Where the last physics step this object moved in took its local transform from and to.
+  struct StepMotion {
+    std::uint64_t step = 0;  // the scene's step count then; 0: never moved by a step
+    Vec3 from_position{0.0f}, to_position{0.0f};
+    Quat from_rotation = kIdentityRotation, to_rotation = kIdentityRotation;
+  };
+  /// The step is over: keeps where it took this object to.
+  void end_step_motion();
+  /// The local position and rotation to draw; see drawn_pose.
+  std::pair<Vec3, Quat> drawn_local(float step_fraction) const;
 
   Scene* scene_;
   LifeTokenPtr token_ = std::make_shared<LifeToken>();
@@ -168,6 +199,7 @@ class SceneObject {
   Vec3 local_position_{0.0f};
   Quat local_rotation_ = kIdentityRotation;
   Vec3 local_scale_{1.0f};
+  StepMotion step_motion_;
   std::vector<ObjectWatcher*> watchers_;  // before the components, which stop watching as they go
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kits/character/enemy_ai.h"
+#include "platform/render/camera.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 
@@ -54,6 +55,7 @@ void FollowCamera::look_for_enemies() {
 
 void FollowCamera::place() {
   if (!target) return;
+  if (auto* camera = object().get<iron::Camera>()) camera->carried_by = target;
   const iron::Quat heading = glm::angleAxis(glm::radians(yaw_), iron::kUp);
   const iron::Vec3 right = heading * iron::Vec3{1, 0, 0};
   const iron::Vec3 feet = target->position();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/vehicle.h"
+#include "platform/render/camera.h"
 #include "platform/scene.h"
 
 namespace kit {
@@ -26,6 +27,7 @@ void ChaseCamera::on_after_frame() {
   if ((!target || !target->active_in_hierarchy()) && !target_tag.empty())
     if (auto* car = scene().find_with_tag(target_tag)) target = car->ref();
   if (!target) return;
+  if (auto* camera = object().get<iron::Camera>()) camera->carried_by = target;
   iron::Vec3 f = target->forward();
   f.y = 0;
   f = glm::length(f) > 1e-4f ? glm::normalize(f) : iron::kForward;

@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 namespace iron {
 
@@ -19,6 +20,9 @@ class Camera : public Component {
   /// Seconds over which the view glides from the camera shown before to this one when this one
   /// takes over during play; 0 cuts at once.
   float blend_in = 0.0f;
+  /// Set by a camera that places itself each frame from an object the physics steps move: the
+  /// eye is drawn carried along with that object's motion between steps (render only).
+  ObjRef carried_by;
   static void declare(Fields<Camera>& f);
 
   /// Shakes the view a little, `strength` metres at first, dying away over kShakeSeconds.

@@ -162,9 +162,9 @@ Vec3 half_extent(ShapeKind kind) {
   }
 }
 
-glm::mat4 model_matrix(const SceneObject& o, const Shape& s) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), o.position()) * glm::mat4_cast(o.rotation());
-  m = glm::scale(m, o.lossy_scale());
+glm::mat4 model_matrix(const WorldPose& pose, const Shape& s) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation);
+  m = glm::scale(m, pose.scale);
   m = glm::translate(m, s.offset);
   return glm::scale(m, s.size);
 }
@@ -284,6 +284,10 @@ ScenePass::Eye ScenePass::eye_for(const Camera& camera) {
   const double now = clock.game_time();
   const SceneObject& o = camera.object();
   Eye eye{o.position(), o.rotation()};
+  // A camera placed after the frame from an object the physics steps move goes along with that
+  // object as it is drawn between the steps, or the world would shudder around a smooth hero.
+  if (const SceneObject* carrier = camera.carried_by.get())
+    eye.position += carrier->drawn_pose(clock.step_fraction()).position - carrier->position();
   // A blend starts only when the camera changes from one frame to the next, as in play; a new
   // scene or the first frame cuts.
   if (&camera != last_camera_ && last_camera_ && clock.frame() == last_frame_ + 1 && camera.blend_in > 0)
@@ -308,6 +312,7 @@ ScenePass::Eye ScenePass::eye_for(const Camera& camera) {
 
 void ScenePass::collect(const Scene& scene) {
   items_.clear();
+  const float step_fraction = scene.runtime().clock().step_fraction();
   for (const Shape& s : scene.live<Shape>()) {
     const SceneObject& o = s.object();
     const auto kind = shape_kind_named(s.shape);
@@ -316,7 +321,7 @@ void ScenePass::collect(const Scene& scene) {
         std::fprintf(stderr, "ironpolis: unknown shape '%s' on %s is not drawn\n", s.shape.c_str(), o.path().c_str());
       continue;
     }
-    const glm::mat4 m = model_matrix(o, s);
+    const glm::mat4 m = model_matrix(o.drawn_pose(step_fraction), s);
     const Vec3 half = half_extent(*kind);
     Item item{&s, *kind, pattern_named(s.texture), {}, Vec3(m[3]),
               glm::length(Vec3(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
