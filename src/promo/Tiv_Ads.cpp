@@ -1,5 +1,6 @@
 #include "promo/Tiv_Ads.h"
 
+#include "kits/ads/ad_networks.h"
 #include "platform/runtime.h"
 #include "platform/ui/visibility.h"
 #include "promo/CallForData.h"
@@ -14,6 +15,10 @@ void Tiv_Ads::declare(iron::Fields<Tiv_Ads>& f) {
 void Tiv_Ads::ShowInterstitial() {
   const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
   if (!CallForData::InterstitialAdsCP || !record || record->InterStitialImage.empty()) return;
+  // Held to the networks' pacing: the player sees one full-screen ad, whoever's, per interval.
+  kit::AdNetworks& networks = kit::AdNetworks::of(runtime());
+  if (networks.held_back("promo.interstitial")) return;
+  networks.count_full_screen();
   const auto& images = record->InterStitialImage;
   if (count < 0 || static_cast<std::size_t>(count) >= images.size()) count = 0;
   const auto i = static_cast<std::size_t>(count);

@@ -24,8 +24,8 @@ class Tiv_Ads : public iron::Component {
   /// Store link of the game on show.
   std::string GameLink;
 
-  /// Shows the next promoted game; does nothing until every full-screen picture is downloaded
-  /// or when there is no promoted game.
+  /// Shows the next promoted game; does nothing until every full-screen picture is downloaded,
+  /// when there is no promoted game, or within the ad networks' interval between full-screen ads.
   void ShowInterstitial();
   /// Install button: opens the store page of the game on show and closes the panel.
   void InstallNow();

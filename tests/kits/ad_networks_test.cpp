@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,9 +27,15 @@ namespace {
 
 constexpr const char* kEmptyScene = R"({"objects": []})";
 
+/// Every request served, as before pacing: these tests show one ad after another.
+iron::RuntimeConfig unpaced(iron::RuntimeConfig config = {}) {
+  config.settings.emplace_back("ads.fullscreen_min_interval_s", "0");
+  return config;
+}
+
 class AdNetworks : public testing::Test {
  protected:
-  AdNetworks() : game_({{"Empty", kEmptyScene}}) {}
+  AdNetworks() : game_({{"Empty", kEmptyScene}}, unpaced()) {}
 
   kit::AdNetworks& networks() { return kit::AdNetworks::of(game_.runtime()); }
   void set(const char* placement, AdBehaviour behaviour) {
@@ -346,7 +353,7 @@ class TimedAds : public testing::Test {
   static iron::RuntimeConfig two_second_ads() {
     iron::RuntimeConfig config;
     config.settings = {{"ads.default", "ready"}, {"ads.show_seconds", "2"}};
-    return config;
+    return unpaced(config);
   }
   kit::AdNetworks& networks() { return kit::AdNetworks::of(game_.runtime()); }
   bool on_screen() {
@@ -449,3 +456,127 @@ TEST(AdShowSeconds, AnythingButANonNegativeNumberIsLoggedAndEndsAdsAtOnce) {
     EXPECT_EQ(endings, std::vector<kit::AdEnding>{kit::AdEnding::kPlayedOut});
   }
 }
+
+namespace {
+
+/// Both networks initialised and loaded, every placement ready, full-screen ads at least
+/// `interval` seconds apart.
+struct PacedAds {
+  static iron::RuntimeConfig paced(const char* interval) {
+    iron::RuntimeConfig config;
+    config.settings = {{"ads.default", "ready"}, {"ads.fullscreen_min_interval_s", interval}};
+    return config;
+  }
+  PacedAds() : game_({{"Empty", kEmptyScene}}, paced("30")) {
+    networks().first().initialize("demo-1", false);
+    interstitial_.load_ad(kit::AdRequest::Builder().build());
+    rewarded().load_ad(kit::AdRequest::Builder().build(), "demo-rewarded");
+    game_.frames(1);
+  }
+  kit::AdNetworks& networks() { return kit::AdNetworks::of(game_.runtime()); }
+  kit::RewardedVideoAd& rewarded() { return networks().second().rewarded_video(); }
+  /// Which full-screen placements are ready now, as "first.default second.interstitial …".
+  std::string ready() {
+    std::string out;
+    auto add = [&out](bool on, const char* name) {
+      if (on) out += (out.empty() ? "" : " ") + std::string(name);
+    };
+    add(networks().first().is_ready(), "first.default");
+    add(networks().first().is_ready("rewardedVideo"), "first.rewardedVideo");
+    add(interstitial_.is_loaded(), "second.interstitial");
+    add(rewarded().is_loaded(), "second.rewarded");
+    add(!networks().held_back("promo.interstitial"), "promo.interstitial");
+    return out;
+  }
+
+  TestGame game_;
+  kit::InterstitialAd interstitial_{game_.runtime(), "demo-interstitial"};
+};
+
+constexpr const char* kAllReady =
+    "first.default first.rewardedVideo second.interstitial second.rewarded promo.interstitial";
+
+TEST(AdPacing, WithinTheIntervalOnlyThePlayersOwnVideoIsReadyThenEveryPlacementIsAgainWithoutANewLoad) {
+  struct Case {
+    const char* what;
+    std::function<void(PacedAds&)> show;
+  };
+  const Case cases[] = {
+      {"a video", [](PacedAds& t) { t.networks().first().show(); }},
+      {"an interstitial", [](PacedAds& t) { t.interstitial_.show(); }},
+      {"the second network's rewarded video", [](PacedAds& t) { t.rewarded().show(); }},
+      {"the rewarded video the player asked for", [](PacedAds& t) { t.networks().first().show("rewardedVideo", {}); }},
+      {"the game's own interstitial", [](PacedAds& t) { t.networks().count_full_screen(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PacedAds t;
+    ASSERT_EQ(t.ready(), kAllReady);
+    c.show(t);
+    t.game_.frames(2);
+    // The shown interstitial and second rewarded video are used up, as a show always does; the
+    // others keep what they loaded and are only held back.
+    const bool used_interstitial = std::string(c.what) == "an interstitial";
+    const bool used_rewarded = std::string(c.what) == "the second network's rewarded video";
+    EXPECT_EQ(t.ready(), "first.rewardedVideo");
+    t.game_.seconds(29.5);
+    EXPECT_EQ(t.ready(), "first.rewardedVideo");
+    t.game_.seconds(0.6);
+    std::string expected = kAllReady;
+    if (used_interstitial) expected = "first.default first.rewardedVideo second.rewarded promo.interstitial";
+    if (used_rewarded) expected = "first.default first.rewardedVideo second.interstitial promo.interstitial";
+    EXPECT_EQ(t.ready(), expected);
+  }
+}
+
+TEST(AdPacing, AHeldBackPlacementShowsNothingAndFailsNoLoad) {
+  PacedAds t;
+  kit::AdNetworks& networks = t.networks();
+  networks.first().show();
+  t.game_.frames(2);
+  std::vector<std::string> events;
+  auto owner = std::make_shared<iron::LifeToken>();
+  t.rewarded().failed_to_load.connect(owner, [&events](const std::string& m) { events.push_back(m); });
+  std::optional<ShowResult> result;
+  networks.first().show("default", {[&result](ShowResult r) { result = r; }});
+  t.interstitial_.show();
+  t.rewarded().show();
+  t.game_.frames(2);
+  EXPECT_EQ(result, ShowResult::kFailed) << "a video asked for within the interval is not shown";
+  std::vector<std::string> shown;
+  for (auto& e : t.game_.device().entries())
+    if (e.kind == iron::RecordingDevice::Entry::Kind::kAd) shown.push_back(e.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"first.default shown", "first.default failed"}));
+  EXPECT_TRUE(events.empty());
+  t.game_.seconds(30);
+  EXPECT_EQ(t.ready(), kAllReady) << "nothing was used up";
+  owner->alive = false;
+}
+
+TEST(AdPacing, AnIntervalOfZeroServesEveryRequestAndTheDefaultIsNinetySeconds) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> settings;
+    double held_for;  // seconds after a video that the next one is held back
+  };
+  for (const Case& c : {Case{{{"ads.fullscreen_min_interval_s", "0"}}, 0}, Case{{}, 90},
+                        Case{{{"ads.fullscreen_min_interval_s", "soon"}}, 90}}) {
+    iron::RuntimeConfig config;
+    config.settings = c.settings;
+    config.settings.emplace_back("ads.default", "ready");
+    TestGame game({{"Empty", kEmptyScene}}, config);
+    auto& first = kit::VideoAdNetwork::of(game.runtime());
+    first.initialize("demo-1", false);
+    game.frames(1);
+    first.show();
+    game.frames(1);
+    SCOPED_TRACE(c.held_for);
+    if (c.held_for > 0) {
+      game.seconds(c.held_for - 1);
+      EXPECT_FALSE(first.is_ready());
+      game.seconds(1.1);
+    }
+    EXPECT_TRUE(first.is_ready());
+  }
+}
+
+}  // namespace

@@ -39,17 +39,21 @@ class AdCountdown : public iron::Component {
   static void declare(iron::Fields<AdCountdown>&) {}
 };
 
-/// "ads.show_seconds" as a non-negative number; anything else is logged and counts as 0.
-float show_seconds_setting(iron::Runtime& runtime) {
-  const std::string text = runtime.setting("ads.show_seconds", "0");
+/// The setting "ads.<name>" as a non-negative number of seconds; anything else is logged and
+/// counts as `fallback`.
+float seconds_setting(iron::Runtime& runtime, const std::string& name, const char* fallback) {
+  const std::string text = runtime.setting("ads." + name, fallback);
   char* end = nullptr;
   const float seconds = std::strtof(text.c_str(), &end);
   if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0) {
-    runtime.log("ads: show_seconds '" + text + "' is not a number of seconds, using 0");
-    return 0;
+    runtime.log("ads: " + name + " '" + text + "' is not a number of seconds, using " + fallback);
+    return std::strtof(fallback, nullptr);
   }
   return seconds;
 }
+
+/// The one full-screen placement a player asks for, and so never paced.
+constexpr std::string_view kPlayersChoice = "first.rewardedVideo";
 
 iron::UiRect& ui_rect(iron::SceneObject& o, const char* anchor, float x, float y, float width, float height) {
   auto& r = o.add<iron::UiRect>();
@@ -141,7 +145,8 @@ AdNetworks& AdNetworks::of(iron::Runtime& runtime) {
 
 AdNetworks::AdNetworks(iron::Runtime& runtime)
     : runtime_(runtime),
-      show_seconds_(show_seconds_setting(runtime)),
+      show_seconds_(seconds_setting(runtime, "show_seconds", "0")),
+      min_interval_(seconds_setting(runtime, "fullscreen_min_interval_s", "90")),
       first_(std::make_unique<VideoAdNetwork>(*this)),
       second_(std::make_unique<DisplayAdNetwork>(*this)) {
   const std::string fallback = runtime.setting("ads.default", "no-fill");
@@ -181,6 +186,7 @@ void AdNetworks::pump() {
     due.swap(pending_);
   }
   for (auto& delivery : due) delivery();
+  real_seconds_ += runtime_.clock().real_delta();
   if (show_seconds_ <= 0) return;
   // Real time: a paused game does not stop an advertisement.
   std::vector<int> played_out;
@@ -241,6 +247,7 @@ void AdNetworks::show_full_screen() {
 
 void AdNetworks::put_up_full_screen(std::string_view placement, std::function<void()> on_tap,
                                     std::function<void(AdEnding)> on_end) {
+  last_full_screen_at_ = real_seconds_;
   const int id = next_full_screen_id_++;
   full_screen_.push_back({id, std::string(placement), std::move(on_tap), std::move(on_end), show_seconds_});
   show_full_screen();
@@ -268,6 +275,11 @@ void AdNetworks::tap_full_screen() {
 
 float AdNetworks::full_screen_seconds_left() const {
   return full_screen_.empty() ? 0.0f : std::max(0.0f, full_screen_.back().seconds_left);
+}
+
+bool AdNetworks::held_back(std::string_view placement) const {
+  return placement != kPlayersChoice && last_full_screen_at_ >= 0 &&
+         real_seconds_ - last_full_screen_at_ < min_interval_;
 }
 
 void AdNetworks::put_up_banner(std::string_view placement) {

@@ -68,6 +68,14 @@ class AdNetworks final : public iron::FrameService {
   void tap_full_screen();
   /// Real seconds the full-screen advertisement on screen has left to play; 0 without one.
   float full_screen_seconds_left() const;
+  /// Full-screen advertisements are paced as networks are configured to: within the setting
+  /// "ads.fullscreen_min_interval_s" (seconds of real time, default 90; 0 serves every request) of
+  /// the last one that came up, a paced placement counts as not ready, keeping what it loaded, and
+  /// is ready again afterwards. The first network's rewarded video, which the player asks for, is
+  /// never held back; the game's own promotional interstitial is ("promo.interstitial").
+  bool held_back(std::string_view placement) const;
+  /// A full-screen advertisement of the game's own came up: the interval starts again.
+  void count_full_screen() { last_full_screen_at_ = real_seconds_; }
   /// Banners shown at the top of the screen; the strip shows while at least one is up.
   void put_up_banner(std::string_view placement);
   void take_down_banner();
@@ -97,6 +105,9 @@ class AdNetworks final : public iron::FrameService {
   std::unique_ptr<CallbackThread> callbacks_;
   iron::ObjRef screen_;
   float show_seconds_ = 0;
+  double min_interval_ = 0;
+  double real_seconds_ = 0;          // real time the networks have run, summed over the frames
+  double last_full_screen_at_ = -1;  // when the last full-screen ad came up; < 0 before the first
   std::vector<FullScreenAd> full_screen_;  // the newest, last, is on screen
   int next_full_screen_id_ = 0;
   int banners_ = 0;

@@ -76,11 +76,14 @@ void InterstitialAd::load_ad(const AdRequest& /*request*/) {
   });
 }
 
-bool InterstitialAd::is_loaded() const { return state_->loaded; }
+bool InterstitialAd::is_loaded() const {
+  const AdNetworks* networks = state_->networks.get();
+  return state_->loaded && networks && !networks->held_back(kInterstitial);
+}
 
 void InterstitialAd::show() {
   AdNetworks* networks = state_->networks.get();
-  if (!networks || !state_->loaded) return;
+  if (!is_loaded()) return;
   state_->loaded = false;
   if (networks->behaviour(kInterstitial) == AdBehaviour::kFailShow) return;
   networks->put_up_full_screen(kInterstitial, {}, {});
@@ -101,8 +104,10 @@ void RewardedVideoAd::load_ad(const AdRequest& /*request*/, const std::string& a
   });
 }
 
+bool RewardedVideoAd::is_loaded() const { return loaded_ && !networks_.held_back(kRewarded); }
+
 void RewardedVideoAd::show() {
-  if (!loaded_) return;
+  if (!is_loaded()) return;
   loaded_ = false;
   const AdBehaviour behaviour = networks_.behaviour(kRewarded);
   if (behaviour == AdBehaviour::kFailShow) {

@@ -82,6 +82,7 @@ class InterstitialAd {
   InterstitialAd(iron::Runtime& runtime, std::string ad_unit_id);
   /// Loaded from the next frame unless the placement is no-fill; a failed load is not reported.
   void load_ad(const AdRequest& request);
+  /// Loaded and not held back by the pacing of full-screen ads (AdNetworks::held_back).
   bool is_loaded() const;
   /// A loaded interstitial is used up: it goes on screen for as long as full-screen ads play (or,
   /// when showing fails, nowhere). Without a loaded ad nothing happens.
@@ -117,7 +118,8 @@ class RewardedVideoAd {
   /// Any thread. In the next frame: loaded, or failed to load with a message (no-fill, or no
   /// ad-unit id).
   void load_ad(const AdRequest& request, const std::string& ad_unit_id);
-  bool is_loaded() const { return loaded_; }
+  /// Loaded and not held back by the pacing of full-screen ads (AdNetworks::held_back).
+  bool is_loaded() const;
   /// Game thread. Uses up a loaded video: opening and started come in the next frame; in the
   /// frame after the video ends, rewarded (only when it played to the end, not skipped or closed
   /// early) and closed. A tap on the video while it plays raises left-application. When showing

@@ -26,7 +26,7 @@ void VideoAdNetwork::initialize(const std::string& game_id, bool /*test_mode*/) 
 }
 
 bool VideoAdNetwork::is_ready(const std::string& placement) const {
-  return loaded_ && !on_screen_.contains(placement) &&
+  return loaded_ && !on_screen_.contains(placement) && !networks_.held_back(placement_name(placement)) &&
          networks_.behaviour(placement_name(placement)) != AdBehaviour::kNoFill;
 }
 
