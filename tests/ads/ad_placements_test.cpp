@@ -38,7 +38,9 @@ iron::RuntimeConfig with_identifiers() {
                      {"ad_second_app_id", "demo-app"},
                      {"ad_second_banner_unit", "demo-banner"},
                      {"ad_second_interstitial_unit", "demo-interstitial"},
-                     {"ad_second_rewarded_unit", "demo-rewarded"}};
+                     {"ad_second_rewarded_unit", "demo-rewarded"},
+                     // Every call served, unpaced: these tests follow each request to its ad.
+                     {"ads.fullscreen_min_interval_s", "0"}};
   return config;
 }
 

@@ -105,11 +105,12 @@ TEST(SceneFlow, NewcomerPlaysMissionOneAndComesBackThroughEveryScreen) {
   EXPECT_EQ(run.lines("count "), (std::vector<std::string>{"count AdsManager=1", "count BG_Sound=1"}));
   EXPECT_EQ(run.lines("volume "), (std::vector<std::string>{"volume 0", "volume 0"})) << "the silence lasts";
   EXPECT_EQ(run.lines("quit"), std::vector<std::string>{"quit"});
-  // The demo build serves every placement: the banner, a video on the way to level select and on
-  // the way back from the mission, an interstitial when it is won.
+  // The demo build serves every placement, paced: the banner, and of full-screen ads only the video
+  // on the way to level select. The win's interstitial and the video after it come within 90 s of
+  // that one and are held back.
   EXPECT_TRUE(has_line(run, "ad: second.banner shown"));
-  EXPECT_EQ(run.lines("ad: first.default shown").size(), 2u) << run.out;
-  EXPECT_TRUE(has_line(run, "ad: second.interstitial shown"));
+  EXPECT_EQ(run.lines("ad: first.default shown").size(), 1u) << run.out;
+  EXPECT_FALSE(has_line(run, "ad: second.interstitial shown"));
   EXPECT_TRUE(has_line(run, "log: HandleRewardBasedVideoLoaded event received"));
 }
 

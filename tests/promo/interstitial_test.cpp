@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kits/ads/ad_networks.h"
 #include "promo/Tiv_Ads.h"
 #include "promo_game.h"
 
@@ -21,9 +22,10 @@ class Interstitial : public ::testing::Test {
     feed_server::serve_catalogue(server, games, kOwnPackage);
   }
   // A menu whose feed has been fetched and whose pictures are all in.
-  std::unique_ptr<TestGame> fetched() {
+  /// `interval`: the ad networks' pacing; unpaced unless a test is about it.
+  std::unique_ptr<TestGame> fetched(const char* interval = "0") {
     auto game = std::make_unique<TestGame>(testing_support::SceneTexts{{"PromoMenu", promo_test::menu_scene()}},
-                                           promo_test::config_for(server));
+                                           promo_test::config_for(server, {{"ads.fullscreen_min_interval_s", interval}}));
     promo_test::settle(*game);
     EXPECT_TRUE(CallForData::InterstitialAdsCP);
     return game;
@@ -48,6 +50,28 @@ TEST_F(Interstitial, SuccessiveCallsWalkThroughTheGamesAndStartAgain) {
     EXPECT_EQ(ads.GameLink, feed_server::store_link(games[expected + 1]));
   }
   EXPECT_EQ(ads.count, 1);
+}
+
+TEST_F(Interstitial, KeepsTheAdNetworksIntervalFromAnyFullScreenAd) {
+  auto game = fetched("30");
+  auto& ads = game->get<Tiv_Ads>("Interstitial");
+  ads.ShowInterstitial();
+  ASSERT_TRUE(panel_shown(*game));
+  ads.Cross();
+  game->seconds(20);
+  ads.ShowInterstitial();
+  EXPECT_FALSE(panel_shown(*game)) << "a second one within the interval";
+  EXPECT_EQ(ads.count, 1) << "it stays on the next game";
+  game->seconds(10.1);
+  ads.ShowInterstitial();
+  EXPECT_TRUE(panel_shown(*game));
+  ads.Cross();
+  // A network's ad counts as much as our own.
+  game->seconds(31);
+  kit::AdNetworks::of(game->runtime()).put_up_full_screen("first.default", {}, {});
+  game->frames(2);
+  ads.ShowInterstitial();
+  EXPECT_FALSE(panel_shown(*game));
 }
 
 TEST_F(Interstitial, TheCloseButtonComesTwoSecondsOfGameTimeAfterTheFirstCall) {
