@@ -1,7 +1,7 @@
 # make run          installs what is missing, builds and starts the game
 # make test         installs what is missing, builds with sanitizers and runs every test
 # make bench        builds optimised and runs the benchmarks
-# make package      builds the Debian package build/package/ironpolis_<version>_<arch>.deb
+# make package      builds the Debian package build/package/ironpolis_<version>_<arch>.deb and lints it
 # make fuzz         builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 # make web-run      serves the browser build on 127.0.0.1 (HOST=ADDR: HTTPS on that address, for a phone)
 JOBS ?= $(shell nproc)
@@ -51,6 +51,7 @@ package: deps-package
 	$(call configure,.,$(PACKAGE_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack
+	lintian --fail-on error,warning $(PACKAGE_DIR)/ironpolis_*.deb
 
 fuzz: deps
 	$(call configure,fuzz,$(FUZZ_DIR)) -DCMAKE_CXX_COMPILER=clang++

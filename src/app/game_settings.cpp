@@ -31,7 +31,9 @@ fs::path user_settings_file(const fs::path& config_folder, const fs::path& old_f
   const fs::path file = config_folder / name;
   const fs::path old_file = old_folder / name;
   std::error_code error;
-  if (fs::exists(file, error) || !fs::is_regular_file(old_file, error)) return file;
+  if (fs::exists(file, error) || !fs::is_regular_file(old_file, error) ||
+      fs::exists(old_folder / "scenes" / "build.json", error))
+    return file;
   fs::create_directories(config_folder, error);
   if (!error) fs::rename(old_file, file, error);
   if (error.value() == EXDEV) {  // another file system: copy, then drop the old one

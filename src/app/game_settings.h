@@ -19,7 +19,8 @@ void read_settings_file(const std::filesystem::path& file, Settings& settings, s
 /// The user's settings file `name` in `config_folder`. Earlier versions kept it in `old_folder`
 /// (beside the store): a file found only there is moved over, once, with a line on `diagnostics`
 /// saying so. When it cannot be moved the old file is the one returned, so the user's settings
-/// still count.
+/// still count. An `old_folder` that holds the game's own data (scenes/build.json, as an earlier
+/// install into ~/.local left there) is the game's, not the user's: nothing is taken from it.
 std::filesystem::path user_settings_file(const std::filesystem::path& config_folder,
                                          const std::filesystem::path& old_folder, const std::string& name,
                                          std::ostream& diagnostics);

@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/controls_help.h"
 #include "app/headless_runner.h"
 #include "app/script_console.h"
 #include "app/window_runner.h"
@@ -61,6 +62,8 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::string help_footer() {
   std::ostringstream text;
+  text << "\nControls:\n";
+  app::list_controls(text, "  ");
   text << "\nWith no --script, --headless reads console commands typed at the terminal (a prompt with line\n"
           "editing; 'help' lists them). A script has one command a line; '#' starts a comment.\n\n"
           "Console commands:\n";

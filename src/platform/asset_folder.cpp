@@ -11,7 +11,7 @@ std::vector<fs::path> asset_folder_candidates() {
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (error) return {};
   const fs::path folder = executable.parent_path();
-  // The build passes the data folder as seen from the binary's folder, e.g. "../share/ironpolis".
+  // The build passes the data folder as seen from the binary's folder, e.g. "../share/games/ironpolis".
   return {(folder / IRONPOLIS_DATA_FROM_BINARY).lexically_normal(), folder / "assets"};
 }
 

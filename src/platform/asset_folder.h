@@ -7,8 +7,8 @@
 
 namespace iron {
 
-/// The folders looked in, in order: the installed layout's data folder (share/ironpolis beside
-/// bin/), then an `assets` folder or link beside the executable (as the build tree has).
+/// The folders looked in, in order: the installed layout's data folder (share/games/ironpolis
+/// beside games/), then an `assets` folder or link beside the executable (as the build tree has).
 std::vector<std::filesystem::path> asset_folder_candidates();
 
 /// The first candidate that holds a build order (scenes/build.json), or an empty path.

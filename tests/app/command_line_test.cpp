@@ -2,11 +2,15 @@
 // mistake, --version and --help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/controls_help.h"
 #include "app/script_console.h"
+#include "platform/ui/ui_input.h"
 #include "support/run_game.h"
 
 namespace {
@@ -123,6 +127,42 @@ TEST(CommandLine, TheManualDescribesEveryConsoleCommand) {
                      (line.size() == std::string(macro).size() + command.size() ||
                       line[std::string(macro).size() + command.size()] == ' ');
     EXPECT_TRUE(described) << command << " has no entry in " << manual;
+  }
+}
+
+// The controls table is what --help and the manual show; it must name every default binding, so
+// a key added to the bindings cannot go unexplained, and only bindings that exist.
+TEST(ControlsHelp, TheTableCoversEveryDefaultBindingAndNoOther) {
+  std::set<std::string> bound, listed;
+  for (const auto& [key, controls] : iron::KeyBindings::defaults()) bound.insert(key);
+  for (const app::ControlHelp& c : app::controls()) {
+    std::istringstream names{std::string(c.bindings)};
+    for (std::string name; std::getline(names, name, ',');) listed.insert(name);
+  }
+  EXPECT_EQ(listed, bound);
+}
+
+TEST(ControlsHelp, HelpAndTheManualListEachControlWithWhatItDoes) {
+  TempDir dir;
+  const GameRun run = run_args(dir, {"--help"});
+  ASSERT_EQ(run.exit_code, 0);
+  const auto manual = std::filesystem::path(IRONPOLIS_BINARY).parent_path() / "packaging/ironpolis.6";
+  const std::vector<std::string> man = lines_of(testing_support::read_file(manual));
+  const auto controls_section = std::find(man.begin(), man.end(), ".SH CONTROLS");
+  ASSERT_NE(controls_section, man.end()) << manual;
+  const auto roff = [](std::string_view text) {
+    std::string escaped;
+    for (char ch : text) escaped += ch == '-' ? std::string("\\-") : std::string(1, ch);
+    return escaped;
+  };
+  for (const app::ControlHelp& c : app::controls()) {
+    bool on_one_line = false;
+    for (const std::string& line : lines_of(run.out))
+      on_one_line |= line.find(c.input) != std::string::npos && line.find(c.action) != std::string::npos;
+    EXPECT_TRUE(on_one_line) << c.input << " is missing from --help:\n" << run.out;
+    const auto entry = std::find(controls_section, man.end(), ".B " + roff(c.input));
+    ASSERT_NE(entry, man.end()) << c.input << " has no entry in " << manual;
+    EXPECT_EQ(entry + 1 != man.end() ? entry[1] : "", roff(c.action)) << c.input;
   }
 }
 

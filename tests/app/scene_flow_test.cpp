@@ -297,6 +297,23 @@ TEST(UserSettings, FilesInTheOldPlaceMoveToTheConfigFolderOnceAndStillCount) {
   EXPECT_FALSE(has_line(second, "ad: second.banner shown"));
 }
 
+// An earlier install into ~/.local put the game's data where the store lives; its shipped
+// settings are the game's, and must neither move into the user's config nor count as the user's.
+TEST(UserSettings, AnEarlierInstallsDataInTheOldPlaceIsLeftAlone) {
+  TempDir dir;
+  const auto old_folder = dir.path() / "data/ironpolis";
+  std::filesystem::create_directories(old_folder / "scenes");
+  std::ofstream(old_folder / "scenes/build.json") << R"({"scenes": ["MainMenu"]})";
+  std::ofstream(old_folder / "settings.json") << R"({"ads.default": "no-fill"})";
+
+  const GameRun run = run_game(dir, "frames 3\nclick play\nframes 2\n", fresh_store(dir));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err.find("moved"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(old_folder / "settings.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "config/ironpolis/settings.json"));
+  EXPECT_TRUE(has_line(run, "ad: second.banner shown")) << "the old install's settings were read as the user's";
+}
+
 TEST(AdSettings, ANamedFileThatDoesNotExistIsACommandLineError) {
   TempDir dir;
   auto args = fresh_store(dir);

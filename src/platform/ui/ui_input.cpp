@@ -101,10 +101,10 @@ ScrollView* enclosing_scroll_view(const SceneObject& o) {
 
 }  // namespace
 
-KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings) {
+std::span<const std::pair<const char*, const char*>> KeyBindings::defaults() {
   // The play scene's controls; car-form buttons share keys with robot-form ones because only one
   // of the two sets is live at a time.
-  static const std::pair<const char*, const char*> kDefaults[] = {
+  static constexpr std::pair<const char*, const char*> kDefaults[] = {
       {"Escape", "ad_close pause"}, {"J", "Attack tank_shooting"}, {"G", "pick_Car"}, {"Space", "Jump"}, {"F", "Fly"},
       {"E", "FlyUp"},            {"Q", "FlyDown"},  {"Left Shift", "Sprint"},
       {"1", "Power1"},           {"2", "Power2"},   {"T", "transfor_car transfor_Hero"},
@@ -122,7 +122,11 @@ KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>&
       {"pad.dpup", "FlyUp"},     {"pad.dpdown", "FlyDown"},
       {"drag", "joy2"},
   };
-  for (auto& [key, buttons] : kDefaults) table_.emplace_back(key, words(buttons));
+  return kDefaults;
+}
+
+KeyBindings::KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  for (auto& [key, buttons] : defaults()) table_.emplace_back(key, words(buttons));
   for (auto& [name, value] : settings) {
     const bool pad = name.rfind("pad.", 0) == 0;
     if (!pad && name.rfind("key.", 0) != 0) continue;

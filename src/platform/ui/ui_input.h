@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,9 @@ class Scene;
 class KeyBindings {
  public:
   explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
+  /// The bindings before the settings' "key.<Key>" and "pad.<name>" entries: each key or pad
+  /// input's name, and the controls it names (button names or <joystick>:<direction>).
+  static std::span<const std::pair<const char*, const char*>> defaults();
   /// The button names bound to `key`; empty when unbound.
   const std::vector<std::string>& buttons_for(std::string_view key) const;
 
