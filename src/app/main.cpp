@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string store;
   cli.add_flag("--headless", headless, "Run without a window or sound device");
+  bool verbose = false;
+  cli.add_flag("--verbose", verbose,
+               "Playing in the window, print the game's log, scene loads, ads and store pages as the console does");
   cli.add_option("--store", store, "Settings store file (default: the user's data directory)")->type_name("FILE");
   cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)")
       ->type_name("NAME");
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
   options.interactive = script->count() == 0 && isatty(STDIN_FILENO) && !options.autopilot;
   if (!headless) {
     app::WindowRunOptions window{options, fps->count() > 0 || options.autopilot,
-                                 script->count() == 0 && !options.autopilot};
+                                 script->count() == 0 && !options.autopilot, verbose};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }

@@ -106,7 +106,11 @@ void play(iron::Runtime& runtime, const WindowRunOptions& options) {
 
 }  // namespace
 
-std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& console_out, std::ostream& err) {
+  // A player who started the game from a terminal wants no stream of debug lines there; scripts,
+  // and a player who asks for them, get the console's lines.
+  std::ostream quiet(nullptr);
+  std::ostream& out = options.play && !options.verbose ? quiet : console_out;
   std::string why;
   auto window = iron::Window::open({}, why);
   if (!window) {

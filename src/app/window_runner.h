@@ -14,6 +14,9 @@ struct WindowRunOptions {
   bool fixed_fps = false;
   /// No script: the player plays until the window closes or the game quits.
   bool play = true;
+  /// In play, print the console's lines of what happens (the game's log, scene loads, ads, store
+  /// pages) as a script run does; without it play prints only problems, on `err`.
+  bool verbose = false;
 };
 
 /// The exit code of the run, or nothing when no window can be opened (no display); `err` then

@@ -117,13 +117,12 @@ TEST(WindowApp, PictureCommandsFailClearlyHeadless) {
   }
 }
 
-/// Starts the game as a desktop launcher would: no terminal, standard input from /dev/null, no
-/// script argument unless `extra` has one. Returns the exit code, or -1 when it was still running
-/// after `seconds` (it is then stopped).
-int launch(const TempDir& dir, std::vector<std::string> extra, double seconds) {
+/// Starts the game with `game` as its arguments as a desktop launcher would: no terminal, standard
+/// input from /dev/null, what it prints in out.txt and err.txt of `dir`. Returns the exit code, or
+/// -1 when it was still running after `seconds` (it is then stopped).
+int launch(const TempDir& dir, const std::vector<std::string>& game, double seconds) {
   std::vector<std::string> args = {IRONPOLIS_BINARY};
-  for (auto& a : game_args(dir)) args.push_back(a);
-  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), game.begin(), game.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -146,10 +145,29 @@ int launch(const TempDir& dir, std::vector<std::string> extra, double seconds) {
   return -1;
 }
 
+/// `extra` after the fixture's arguments.
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& extra) {
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 TEST(WindowApp, StartedFromALauncherItStaysOpenAndReadsStdinOnlyWhenAskedTo) {
   TempDir dir;
-  EXPECT_EQ(launch(dir, {}, 3.0), -1) << "still open: " << testing_support::read_file(dir.path() / "err.txt");
-  EXPECT_EQ(launch(dir, {"--script", "-"}, 20.0), 0) << "an empty script ends the run";
+  EXPECT_EQ(launch(dir, game_args(dir), 3.0), -1) << "still open: " << testing_support::read_file(dir.path() / "err.txt");
+  EXPECT_EQ(launch(dir, with(game_args(dir), {"--script", "-"}), 20.0), 0) << "an empty script ends the run";
+}
+
+// The shipped main menu logs its feed fetch, its ads and a failed host look-up (the shipped hosts
+// do not resolve); a player sees none of it unless asked.
+TEST(WindowApp, PlayPrintsNothingButProblemsAndTheLogOnlyWithVerbose) {
+  TempDir dir;
+  const std::vector<std::string> menu = {"--store", (dir.path() / "store.json").string()};
+  ASSERT_EQ(launch(dir, menu, 3.0), -1);
+  EXPECT_EQ(testing_support::read_file(dir.path() / "out.txt"), "");
+  EXPECT_EQ(testing_support::read_file(dir.path() / "err.txt"), "");
+
+  ASSERT_EQ(launch(dir, with(menu, {"--verbose"}), 3.0), -1);
+  EXPECT_EQ(testing_support::read_file(dir.path() / "out.txt").rfind("load: MainMenu\n", 0), 0u);
 }
 
 }  // namespace
