@@ -33,6 +33,8 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
 
 int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
   iron::LineEditor editor("ironpolis> ", command_names(), iron::default_state_folder() / "console_history");
+  // Ctrl-C while a command runs stops it at the next frame, and the prompt comes back.
+  console.set_interrupt([&editor] { return editor.interrupted(); });
   while (!console.finished()) {
     const auto line = editor.read();
     if (!line) break;
@@ -45,6 +47,7 @@ int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
     }
     out.flush();
   }
+  console.set_interrupt(nullptr);
   return 0;
 }
 

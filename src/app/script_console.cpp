@@ -113,8 +113,13 @@ ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double f
 
 bool ScriptConsole::finished() const { return runtime_.quit_requested() || iron::stop_signal() != 0; }
 
+bool ScriptConsole::stopping() {
+  interrupted_ = interrupted_ || (interrupt_ && interrupt_());
+  return interrupted_ || finished();
+}
+
 void ScriptConsole::run_frames(long count) {
-  for (long i = 0; i < count && !finished(); ++i) runtime_.run_frame(frame_seconds_);
+  for (long i = 0; i < count && !stopping(); ++i) runtime_.run_frame(frame_seconds_);
 }
 
 iron::SceneObject& ScriptConsole::find_active(const std::string& name) const {
@@ -209,7 +214,9 @@ void ScriptConsole::execute(const std::string& line) {
     if (a[0] != c.name) continue;
     named = &c;
     if (a.size() != c.arguments + 1) continue;  // a command may take more than one form
+    interrupted_ = false;
     (this->*c.run)(a);
+    if (interrupted_) throw CommandError("interrupted");
     return;
   }
   if (!named) throw CommandError("unknown command " + a[0]);
@@ -272,7 +279,7 @@ void ScriptConsole::drag(const Args& a) {
   const long count = std::lround(parse_seconds(a[4]) / frame_seconds_);
   input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
   // The finger moves a little before each frame, so the frames see it travel evenly.
-  for (long i = 1; i <= count && !finished(); ++i) {
+  for (long i = 1; i <= count && !stopping(); ++i) {
     const iron::Vec3 at = from + by * (float(i) / float(count));
     input().pointer_move("drag", screen(), at.x, at.y);
     run_frames(1);
@@ -403,7 +410,7 @@ void ScriptConsole::net(const Args& a) {
   const auto give_up = std::chrono::steady_clock::now() + kPatience;
   // Pictures decode on a worker after their transfer: they count as network work.
   const iron::PictureDecoder& pictures = iron::picture_decoder(runtime_);
-  while ((client.in_flight() > 0 || pictures.pending() > 0) && !finished()) {
+  while ((client.in_flight() > 0 || pictures.pending() > 0) && !stopping()) {
     if (std::chrono::steady_clock::now() > give_up) throw CommandError("the network is still busy after 10 s");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     runtime_.run_frame(0.0);
@@ -415,7 +422,7 @@ void ScriptConsole::autopilot(const Args& a) {
   if (seconds < 0) throw CommandError("seconds must not be negative");
   Autopilot pilot(runtime_, input(), screen());
   const long count = std::lround(seconds / frame_seconds_);
-  for (long i = 0; i < count && !finished(); ++i) {
+  for (long i = 0; i < count && !stopping(); ++i) {
     pilot.before_frame();
     runtime_.run_frame(frame_seconds_);
     if (pilot.after_frame() != Autopilot::Result::kPlaying) break;

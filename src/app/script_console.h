@@ -2,6 +2,7 @@
 // game through it, so its commands and output lines are a fixed interface.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,9 @@ class ScriptConsole {
   bool finished() const;
   /// Runs the frames in `window` from now on (nullptr: headless, the default).
   void set_window(ConsoleWindow* window) { window_ = window; }
+  /// Asked before every frame a command runs: once it says so, the command stops there and fails
+  /// with "interrupted" (a person's Ctrl-C at the prompt). None by default.
+  void set_interrupt(std::function<bool()> asked) { interrupt_ = std::move(asked); }
 
   // The commands; each gets the words of its line, already checked for their number.
   using Args = std::vector<std::string>;
@@ -83,6 +87,8 @@ class ScriptConsole {
 
  private:
   void run_frames(long count);
+  /// A command running frames stops: the game is finished, or the command was interrupted.
+  bool stopping();
   iron::SceneObject& find_active(const std::string& name) const;
   iron::SceneObject& find_preferring_active(const std::string& name) const;
   /// The screen a finger works on: the window's, or headless the 1280×720 reference screen.
@@ -95,6 +101,8 @@ class ScriptConsole {
   std::ostream& out_;
   double frame_seconds_;
   ConsoleWindow* window_ = nullptr;
+  std::function<bool()> interrupt_;
+  bool interrupted_ = false;  // the running command was stopped by interrupt_
   iron::UiInput input_;  // headless fingers
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };

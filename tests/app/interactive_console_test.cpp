@@ -156,4 +156,59 @@ TEST(InteractiveConsole, TheHistoryCarriesIntoTheNextSession) {
   EXPECT_EQ(second.wait_exit(), 0);
 }
 
+// Ctrl-C behaves as in a shell: it never ends the console.
+TEST(InteractiveConsole, CtrlCDropsTheLineBeingTypedAndStopsARunningCommand) {
+  TempDir dir;
+  TerminalSession game(dir);
+  ASSERT_TRUE(game.started());
+  game.until(kPrompt);
+
+  // Ctrl-C is sent apart from the keys before it: the terminal throws away keys not read yet.
+  game.type("clik pla");  // half a line, then Ctrl-C: a new prompt, nothing run
+  game.until("clik pla");
+  game.type("\x03");
+  const std::string dropped = game.until(kPrompt);
+  EXPECT_FALSE(contains(dropped, "error")) << dropped;
+  game.type("scene\n");
+  EXPECT_TRUE(contains(game.until(kPrompt), "scene MainMenu\r\n"));
+
+  game.type("run 86400\n");  // a day of game time; stopped long before
+  usleep(300'000);
+  game.type("\x03");
+  const std::string stopped = game.until(kPrompt);
+  EXPECT_TRUE(contains(stopped, "error: interrupted")) << stopped;
+  game.type("\x1b[A\n");  // the dropped line is not in the history: Up finds the run
+  usleep(300'000);
+  game.type("\x03");
+  EXPECT_TRUE(contains(game.until(kPrompt), "error: interrupted"));
+
+  game.type("\x04");
+  EXPECT_EQ(game.wait_exit(), 0);
+}
+
+// However the session ends (here the process is killed), the lines entered so far are kept.
+TEST(InteractiveConsole, EachLineIsInTheHistoryFileAsSoonAsItIsEntered) {
+  TempDir dir;
+  const auto history = dir.path() / "state/ironpolis/console_history";
+  {
+    TerminalSession first(dir);
+    ASSERT_TRUE(first.started());
+    first.until(kPrompt);
+    first.type("state\n");
+    first.until(kPrompt);
+    first.type("scene\n");
+    first.until(kPrompt);
+    EXPECT_EQ(testing_support::read_file(history), "state\nscene\n");
+  }  // killed
+  TerminalSession second(dir);
+  ASSERT_TRUE(second.started());
+  second.until(kPrompt);
+  second.type("count Canvas\n");
+  second.until(kPrompt);
+  EXPECT_EQ(testing_support::read_file(history), "state\nscene\ncount Canvas\n");
+  second.type("\x04");
+  EXPECT_EQ(second.wait_exit(), 0);
+  EXPECT_EQ(testing_support::read_file(history), "state\nscene\ncount Canvas\n") << "no line twice";
+}
+
 }  // namespace

@@ -64,8 +64,8 @@ out=$(printf 'scene\nset Score 5\n' | "$game" --headless --script -)
 # store, and the shipped settings did not become the player's.
 [[ $(cd "$data" && find . -type f -exec sha256sum {} + | sort) == "$installed" ]] ||
   fail "the game wrote into its installed data"
-player_files=$(cd "$XDG_DATA_HOME/ironpolis" && find . -mindepth 1)
-[[ $player_files == ./store.json ]] || fail "the player's data folder holds more than the store: $player_files"
+player_files=$(cd "$XDG_DATA_HOME/ironpolis" && find . -mindepth 1 ! -name store.json ! -name store.json.lock)
+[[ -z $player_files ]] || fail "the player's data folder holds more than the store and its lock: $player_files"
 [[ ! -e $XDG_CONFIG_HOME/ironpolis/settings.json ]] || fail "the shipped settings were taken for the player's"
 
 # A binary copied away from its data says where it looked, and runs when told.

@@ -162,12 +162,17 @@ TEST(WindowApp, StartedFromALauncherItStaysOpenAndReadsStdinOnlyWhenAskedTo) {
 TEST(WindowApp, PlayPrintsNothingButProblemsAndTheLogOnlyWithVerbose) {
   TempDir dir;
   const std::vector<std::string> menu = {"--store", (dir.path() / "store.json").string()};
+  // The one line the test's own stop adds.
+  const std::string stopped = "ironpolis: stopped by SIGTERM\n";
   ASSERT_EQ(launch(dir, menu, 3.0), -1);
   EXPECT_EQ(testing_support::read_file(dir.path() / "out.txt"), "");
-  EXPECT_EQ(testing_support::read_file(dir.path() / "err.txt"), "");
+  EXPECT_EQ(testing_support::read_file(dir.path() / "err.txt"), stopped);
 
   ASSERT_EQ(launch(dir, with(menu, {"--verbose"}), 3.0), -1);
-  EXPECT_EQ(testing_support::read_file(dir.path() / "out.txt").rfind("load: MainMenu\n", 0), 0u);
+  const std::string verbose = testing_support::read_file(dir.path() / "out.txt");
+  EXPECT_EQ(verbose.rfind("load: MainMenu\n", 0), 0u) << verbose;
+  EXPECT_NE(verbose.find("\nlog: Fetching data\n"), std::string::npos) << verbose;
+  EXPECT_EQ(testing_support::read_file(dir.path() / "err.txt"), stopped);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "platform/terminal/line_editor.h"
 
+#include <sys/select.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include <readline/history.h>
@@ -13,6 +18,22 @@ namespace iron {
 namespace {
 
 std::vector<std::string> g_commands;
+volatile sig_atomic_t g_interrupted = 0;
+struct sigaction g_before_interrupt {};
+// The line readline handed over, and whether it has (a null line is the end of input).
+bool g_line_done = false;
+std::optional<std::string> g_line;
+
+void on_interrupt(int) { g_interrupted = 1; }
+
+void on_line(char* raw) {
+  // Removed at once, or readline would show the next prompt before the line has run.
+  rl_callback_handler_remove();
+  g_line_done = true;
+  g_line.reset();
+  if (raw) g_line = raw;
+  std::free(raw);
+}
 
 // Called by readline with state 0 for a new word, then again for each further match.
 char* next_command(const char* text, int state) {
@@ -30,6 +51,18 @@ char** complete(const char* text, int start, int) {
   return start == 0 ? rl_completion_matches(text, next_command) : nullptr;
 }
 
+/// Ctrl-C at the prompt: whatever was being typed (a search included) is dropped, and a new
+/// prompt shows on the next line.
+void drop_line() {
+  rl_free_line_state();
+  rl_callback_sigcleanup();
+  rl_replace_line("", 0);
+  using_history();  // the next Up starts again from the newest line
+  rl_crlf();
+  rl_on_new_line();
+  rl_redisplay();
+}
+
 // Enough to find last week's commands again, small enough to read at every start.
 constexpr int kHistoryLines = 1000;
 
@@ -39,14 +72,22 @@ LineEditor::LineEditor(std::string prompt, std::vector<std::string> commands, st
     : prompt_(std::move(prompt)), history_file_(std::move(history_file)) {
   g_commands = std::move(commands);
   rl_attempted_completion_function = complete;
+  rl_catch_signals = 0;  // SIGINT is ours: readline would pass it on and read on
+  struct sigaction action {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &g_before_interrupt);  // no SA_RESTART: a waiting prompt wakes up
   stifle_history(kHistoryLines);
-  read_history(history_file_.c_str());  // none yet on a first run
+  // Lines are appended as they are entered, which needs the file to exist.
+  std::error_code ignored;
+  std::filesystem::create_directories(history_file_.parent_path(), ignored);
+  std::ofstream(history_file_, std::ios::app);
+  history_truncate_file(history_file_.c_str(), kHistoryLines);
+  read_history(history_file_.c_str());
 }
 
 LineEditor::~LineEditor() {
-  std::error_code ignored;
-  std::filesystem::create_directories(history_file_.parent_path(), ignored);
-  write_history(history_file_.c_str());  // a history that cannot be kept is no reason to complain
+  sigaction(SIGINT, &g_before_interrupt, nullptr);
   rl_attempted_completion_function = nullptr;
   rl_clear_history();
   g_commands.clear();
@@ -54,12 +95,43 @@ LineEditor::~LineEditor() {
 
 std::optional<std::string> LineEditor::read() {
   std::fflush(stdout);
-  char* raw = readline(prompt_.c_str());
-  if (!raw) return std::nullopt;
-  std::string line = raw;
-  std::free(raw);
-  if (line.find_first_not_of(" \t") != std::string::npos) add_history(line.c_str());
-  return line;
+  g_interrupted = 0;
+  g_line_done = false;
+  rl_callback_handler_install(prompt_.c_str(), on_line);
+  // Ctrl-C is let through only while waiting for a key, so it is seen at once and never in the
+  // middle of readline's work on one.
+  sigset_t interrupt, outside;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &outside);
+  sigset_t waiting = outside;
+  sigdelset(&waiting, SIGINT);
+  const int in = fileno(rl_instream ? rl_instream : stdin);
+  while (!g_line_done) {
+    if (g_interrupted) {
+      g_interrupted = 0;
+      drop_line();
+      continue;
+    }
+    fd_set keys;
+    FD_ZERO(&keys);
+    FD_SET(in, &keys);
+    if (pselect(in + 1, &keys, nullptr, nullptr, nullptr, &waiting) < 0) {
+      if (errno == EINTR) continue;
+      rl_callback_handler_remove();  // the terminal is gone: the end of input
+      break;
+    }
+    rl_callback_read_char();
+  }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  if (!g_line_done || !g_line) return std::nullopt;
+  if (g_line->find_first_not_of(" \t") != std::string::npos) {
+    add_history(g_line->c_str());
+    append_history(1, history_file_.c_str());  // a history that cannot be kept is no reason to complain
+  }
+  return std::move(g_line);
 }
+
+bool LineEditor::interrupted() const { return g_interrupted != 0; }
 
 }  // namespace iron
