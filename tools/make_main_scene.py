@@ -170,7 +170,13 @@ def hud():
             button("story_continue", "story_continue", target="Canvas"),
         ], active=False),
         group("canvas_Pause", [button("resume", "resume"), button("home", "home"), button("Restart", "Restart"),
-                               button("exit", "exit")], active=False),
+                               button("exit", "Open", target="Canvas/Confirmexit")], active=False),
+        # Exit sits under Home: one slip of the finger must not end the game, so it asks first.
+        group("Confirmexit", [
+            text("ConfirmexitQuestion", "Quit the game?"),
+            button("exit_yes", "exit"),
+            button("exit_no", "Close", target="Canvas/Confirmexit"),
+        ], active=False, components=[{"type": "PanelSwitch"}]),
         group("canvas_failed", [text("Title", "MISSION FAILED"), text("Score_label", "Kill score, all missions"),
                                 text("Score_failed", "0"), button("Restart", "Restart"), button("home", "home"),
                                 button("Rate_now", "Rate_now")], active=False),

@@ -186,6 +186,12 @@ HUD["canvas_Pause/resume"] = (ui("centre", 0, -150, 320, 76, colour=(0.2, 0.6, 0
 HUD["canvas_Pause/Restart"] = (ui("centre", 0, -50, 320, 76), "Restart")
 HUD["canvas_Pause/home"] = (ui("centre", 0, 50, 320, 76), "Home")
 HUD["canvas_Pause/exit"] = (ui("centre", 0, 150, 320, 76, colour=(0.6, 0.15, 0.1)), "Exit")
+# Over the pause screen, its buttons clear of where Exit was: a double press of Exit lands on the box.
+HUD["Confirmexit"] = (ui("fill", 0, 0, 0, 0, colour=(0.02, 0.02, 0.05), opacity=0.72), None)
+HUD["Confirmexit/ConfirmexitQuestion"] = (ui("centre", 0, -60, 640, 90, colour=(0.08, 0.1, 0.14), opacity=0.96,
+                                             font=34), None)
+HUD["Confirmexit/exit_yes"] = (ui("centre", -180, 60, 290, 84, colour=(0.6, 0.15, 0.1)), "Yes, quit")
+HUD["Confirmexit/exit_no"] = (ui("centre", 180, 60, 290, 84, colour=(0.2, 0.6, 0.25)), "No, stay")
 HUD["canvas_failed/Title"] = (ui("top", 0, 80, 800, 90, opacity=0, font=56), None)
 HUD["canvas_failed/Score_label"] = (ui("centre", 0, -168, 600, 40, opacity=0, font=24), None)
 HUD["canvas_MC/Score_label"] = (ui("centre", 0, -5, 600, 30, opacity=0, font=22), None)

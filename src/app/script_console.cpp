@@ -104,7 +104,7 @@ std::string format_number(double value) {
 }
 
 ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps)
-    : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps) {
+    : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps), keys_(runtime.config().settings) {
   runtime_.scene_loaded().connect(token_, [this](const std::string& name) {
     input_.release_all();
     out_ << "load: " << iron::escape_line(name) << '\n';
@@ -152,6 +152,9 @@ const Command kCommands[] = {
      "presses the button on the first active object of that name, skipping the screen"},
     {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap, "a finger on the named object, or at that point"},
     {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+    {"key", 1, "key <name> [down|up]", &ScriptConsole::key,
+     "presses a key or pad button (\"Return\", \"J\", \"pad.a\") as the keyboard or pad does; down or up only half"},
+    {"key", 2, "key <name> [down|up]", &ScriptConsole::key},
     {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag,
      "a finger moving a stick or a scroll view by (dx, dy) over that time"},
     {"visible", 1, "visible <name>", &ScriptConsole::visible, "prints whether a player sees the object now, and where"},
@@ -268,6 +271,20 @@ void ScriptConsole::tap(const Args& a) {
                                       : drawn_centre("tap", a[1]);
   input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
   input().pointer_up("tap", screen(), at.x, at.y);
+}
+
+void ScriptConsole::key(const Args& a) {
+  const std::string& how = a.size() == 3 ? a[2] : "";
+  if (a.size() == 3 && how != "down" && how != "up") throw CommandError("usage: key <name> [down|up]");
+  // Through the window's own event path, pad buttons by their "pad." names, so a key here is
+  // what a key on the keyboard would be.
+  const bool pad = a[1].starts_with("pad.");
+  using Kind = iron::InputEvent::Kind;
+  auto send = [&](Kind key, Kind button) {
+    input().apply(runtime_.scene(), keys(), screen(), iron::InputEvent{pad ? button : key, a[1]});
+  };
+  if (how != "up") send(Kind::kKeyDown, Kind::kPadDown);
+  if (how != "down") send(Kind::kKeyUp, Kind::kPadUp);
 }
 
 void ScriptConsole::drag(const Args& a) {

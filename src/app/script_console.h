@@ -39,6 +39,8 @@ class ConsoleWindow {
   /// The window's screen in reference pixels, and the input its controls answer to.
   virtual iron::UiScreen ui_screen() const = 0;
   virtual iron::UiInput& ui_input() = 0;
+  /// What the window's keys and pad buttons press.
+  virtual const iron::KeyBindings& key_bindings() const = 0;
 };
 
 class ScriptConsole {
@@ -62,6 +64,7 @@ class ScriptConsole {
   void frames(const Args& a);
   void click(const Args& a);
   void tap(const Args& a);
+  void key(const Args& a);
   void drag(const Args& a);
   void visible(const Args& a);
   void slide(const Args& a);
@@ -94,6 +97,7 @@ class ScriptConsole {
   /// The screen a finger works on: the window's, or headless the 1280×720 reference screen.
   iron::UiScreen screen() const;
   iron::UiInput& input() { return window_ ? window_->ui_input() : input_; }
+  const iron::KeyBindings& keys() const { return window_ ? window_->key_bindings() : keys_; }
   /// The centre of the named object's drawn rectangle; throws "cannot <verb> <name>: <reason>".
   iron::Vec3 drawn_centre(const char* verb, const std::string& name);
 
@@ -103,7 +107,8 @@ class ScriptConsole {
   ConsoleWindow* window_ = nullptr;
   std::function<bool()> interrupt_;
   bool interrupted_ = false;  // the running command was stopped by interrupt_
-  iron::UiInput input_;  // headless fingers
+  iron::UiInput input_;  // headless fingers and keys
+  iron::KeyBindings keys_;
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
 

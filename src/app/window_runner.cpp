@@ -64,6 +64,7 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
   int draw_calls() const override { return renderer_.draw_calls(); }
   iron::UiScreen ui_screen() const override { return iron::ui_screen(window_.width(), window_.height()); }
   iron::UiInput& ui_input() override { return input_; }
+  const iron::KeyBindings& key_bindings() const override { return keys_; }
 
  private:
   struct FrameTime {

@@ -41,8 +41,11 @@ void LevelManager::LevelChecker() {
   }
   if (NextLevel >= TotalNumberOfLevels) return;
   const iron::ObjRef& next = MadIcons[static_cast<std::size_t>(NextLevel)];
-  if (next)
+  if (next) {
     if (auto* animation = next->get<iron::Animator>()) animation->set_enabled(true);
+    // What Return (and the pad's A) chooses on this screen: the mission to play next.
+    next->set_tag("NextMission");
+  }
   if (iron::SceneObject* lock = lock_of(next)) lock->set_active(false);
   ++NextLevel;
 }

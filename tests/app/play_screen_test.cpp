@@ -203,8 +203,9 @@ TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
   struct Case {
     const char* button;
     const char* screen;  // reached by the player first: pause, failed or complete
+    const char* asks = nullptr;  // the button whose question this one answers
   } cases[] = {
-      {"home", "pause"},          {"Restart", "pause"},       {"exit", "pause"},
+      {"home", "pause"},          {"Restart", "pause"},       {"exit_yes", "pause", "exit"},
       {"Rate_now", "failed"},     {"Restart", "failed"},      {"home", "failed"},
       {"Next_Level", "complete"}, {"ResetScene", "complete"}, {"LevelComplete", "complete"},
   };
@@ -225,6 +226,7 @@ TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
       player->tap("pause");
     else
       runtime->clock().set_time_scale(0.00001f);
+    if (c.asks) player->tap(c.asks);
     player->tap(c.button);
     EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
   }

@@ -131,7 +131,8 @@ TEST(ScriptConsole, FailingCommandsStopWithTheirLineNumber) {
 
 TEST(ScriptConsole, QuitEndsTheRunAtOnce) {
   TempDir dir;
-  const GameRun run = run_game(dir, "frames 1\ntap Continue\ntap pause\ntap exit\nshow Timer\n", store_args(dir));
+  const GameRun run =
+      run_game(dir, "frames 1\ntap Continue\ntap pause\ntap exit\ntap exit_yes\nshow Timer\n", store_args(dir));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.lines("quit"), (std::vector<std::string>{"quit"}));
   EXPECT_TRUE(run.lines("show ").empty()) << "nothing runs after the game quit";

@@ -135,11 +135,15 @@ TEST_F(PadInputTest, ButtonsFollowTheSettingsAndUnboundOnesDoNothing) {
 TEST(PadBindings, DefaultsCoverTheUsualLayout) {
   const iron::KeyBindings keys({});
   using Names = std::vector<std::string>;
+  // On a panel A answers as Return does, in play it jumps; the shoulders take the powers in their
+  // order on screen (Power2 shows left of Power1), as keys 1 and 2 do.
+  Names panel_default = keys.buttons_for("Return");
+  panel_default.push_back("Jump");
   const std::pair<const char*, Names> cases[] = {
-      {"pad.a", {"Jump"}},           {"pad.x", {"Fly"}},
+      {"pad.a", panel_default},      {"pad.x", {"Fly"}},
       {"pad.y", {"transfor_car", "transfor_Hero"}},
-      {"pad.lefttrigger", {"Brake"}}, {"pad.leftshoulder", {"Power1"}}, {"pad.rightshoulder", {"Power2"}},
-      {"pad.leftstick", {"Sprint"}}, {"pad.rightstick", {"Sprint"}},  {"pad.start", {"pause"}},
+      {"pad.lefttrigger", {"Brake"}}, {"pad.leftshoulder", {"Power2"}}, {"pad.rightshoulder", {"Power1"}},
+      {"pad.leftstick", {"Sprint"}}, {"pad.rightstick", {"Sprint"}},  {"pad.start", {"pause", "resume"}},
       {"pad.dpup", {"FlyUp"}},       {"pad.dpdown", {"FlyDown"}},
   };
   for (const auto& [pad, names] : cases) EXPECT_EQ(keys.buttons_for(pad), names) << pad;

@@ -114,13 +114,23 @@ TEST_F(UiInputTest, AHeldSliderFollowsThePointerWithinItsRange) {
 
 TEST_F(UiInputTest, KeysPressTheirBoundButtonAsAFingerWould) {
   const iron::KeyBindings keys({});
-  input.key_down(game.scene(), keys, "Escape");
+  input.key_down(game.scene(), keys, screen, "Escape");
   EXPECT_TRUE(input.held(game.object("pause")));
   input.key_up("Escape");
   EXPECT_EQ(log("pause"), (Seen{"down", "up", "click"}));
-  input.key_down(game.scene(), keys, "J");  // bound to "Attack", which this scene lacks
+  input.key_down(game.scene(), keys, screen, "J");  // bound to "Attack", which this scene lacks
   input.key_up("J");
   EXPECT_TRUE(log("Under").empty());
+}
+
+TEST_F(UiInputTest, AKeyPressesOnlyAButtonThePlayerSeesAndFindsTaggedOnes) {
+  const iron::KeyBindings keys(std::vector<std::pair<std::string, std::string>>{{"key.K", "Under #Chosen"}});
+  game.get<iron::UiRect>("Top").x = 500;  // Top now lies over all of Under
+  game.object("pause").set_tag("Chosen");
+  input.key_down(game.scene(), keys, screen, "K");
+  input.key_up("K");
+  EXPECT_TRUE(log("Under").empty()) << "a button under a panel is not pressed";
+  EXPECT_EQ(log("pause"), (Seen{"down", "up", "click"})) << "the next control the key names is";
 }
 
 TEST_F(UiInputTest, AControlWhoseImageIsOffTakesNeitherFingersNorKeysAndWhatIsUnderItDoes) {
@@ -129,7 +139,7 @@ TEST_F(UiInputTest, AControlWhoseImageIsOffTakesNeitherFingersNorKeysAndWhatIsUn
   const iron::KeyBindings keys({});
   input.pointer_down(game.scene(), "finger", screen, 750, 350);  // only Top is here
   input.pointer_up("finger", screen, 750, 350);
-  input.key_down(game.scene(), keys, "Escape");
+  input.key_down(game.scene(), keys, screen, "Escape");
   input.key_up("Escape");
   EXPECT_TRUE(log("Top").empty());
   EXPECT_TRUE(log("pause").empty());
@@ -223,8 +233,8 @@ TEST_F(UiInputTest, ADragOnTheOpenSceneWorksTheDragStickFromWhereItBegan) {
 TEST_F(UiInputTest, MovementKeysPushTheStickTogetherAndLetGoOneByOne) {
   const iron::KeyBindings keys({});
   auto& stick = game.get<iron::Joystick>("joy1");
-  input.key_down(game.scene(), keys, "W");  // "Gas" is not in this scene, so the stick takes it
-  input.key_down(game.scene(), keys, "D");
+  input.key_down(game.scene(), keys, screen, "W");  // "Gas" is not in this scene, so the stick takes it
+  input.key_down(game.scene(), keys, screen, "D");
   const float diagonal = std::sqrt(0.5f);
   EXPECT_NEAR(stick.x(), diagonal, 1e-5);
   EXPECT_NEAR(stick.y(), diagonal, 1e-5);
@@ -243,7 +253,7 @@ TEST_F(UiInputTest, HoldButtonsAreHeldWhileAFingerOrKeyIsDown) {
   input.pointer_up("finger3", screen, 1230, 670);
   EXPECT_FALSE(sprint.held());
   const iron::KeyBindings keys({});
-  input.key_down(game.scene(), keys, "Left Shift");
+  input.key_down(game.scene(), keys, screen, "Left Shift");
   EXPECT_TRUE(sprint.held());
   input.key_up("Left Shift");
   EXPECT_FALSE(sprint.held());

@@ -265,7 +265,7 @@ TEST(RenderUi, AHeldHoldButtonLooksPushedIn) {
   const int cx = screen.width() / 2, cy = screen.height() / 2;
   const Rgb up = screen.draw(game.scene(), input).at(cx, cy);
   const iron::KeyBindings keys({});
-  input.key_down(game.scene(), keys, "Left Shift");
+  input.key_down(game.scene(), keys, iron::ui_screen(screen.width(), screen.height()), "Left Shift");
   const Rgb down = screen.draw(game.scene(), input).at(cx, cy);
   EXPECT_LT(down.brightness() + 60, up.brightness());
 }

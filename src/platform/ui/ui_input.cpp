@@ -101,24 +101,35 @@ ScrollView* enclosing_scroll_view(const SceneObject& o) {
 
 }  // namespace
 
-std::span<const std::pair<const char*, const char*>> KeyBindings::defaults() {
+std::span<const std::pair<std::string, std::string>> KeyBindings::defaults() {
+  // Each panel's default (OK, Continue, Yes on a question that wipes nothing; on level select the
+  // newest open mission) and its way back or out. A key presses only what a player sees, so of
+  // these the one on the panel on top is pressed; the order settles the panels that show together.
+  static const std::string panel_default =
+      "ok Continue story_continue resume exit_yes rate_yes WatchVideo Next_Level Restart settings_close play Play "
+      "#NextMission";
+  static const std::string panel_back =
+      "Cross exit_no rate_no_exit HideBuy Reset_no ResetLevel_no NextLevelOpen_no hide_CP_Pannel hidePanel "
+      "settings_close resume home back Back rate_exit";
   // The play scene's controls; car-form buttons share keys with robot-form ones because only one
-  // of the two sets is live at a time.
-  static constexpr std::pair<const char*, const char*> kDefaults[] = {
-      {"Escape", "ad_close pause"}, {"J", "Attack tank_shooting"}, {"G", "pick_Car"}, {"Space", "Jump"}, {"F", "Fly"},
+  // of the two sets is live at a time. Keys 1 and 2 (and the shoulders) take the powers in their
+  // order on screen, left to right.
+  static const std::pair<std::string, std::string> kDefaults[] = {
+      {"Return", panel_default}, {"Escape", "ad_close " + panel_back + " pause"},
+      {"J", "Attack tank_shooting"}, {"G", "pick_Car"}, {"Space", "Jump"}, {"F", "Fly"},
       {"E", "FlyUp"},            {"Q", "FlyDown"},  {"Left Shift", "Sprint"},
-      {"1", "Power1"},           {"2", "Power2"},   {"T", "transfor_car transfor_Hero"},
+      {"1", "Power2"},           {"2", "Power1"},   {"T", "transfor_car transfor_Hero"},
       {"W", "Gas joy1:up"},      {"S", "Brake joy1:down"},
       {"A", "Steer:left joy1:left"}, {"D", "Steer:right joy1:right"},
       {"Left", "joy2:left"},     {"Right", "joy2:right"}, {"Up", "joy2:up"}, {"Down", "joy2:down"},
-      {"Return", "Continue"},
       {"pad.leftx", "Steer:right joy1:right"}, {"pad.lefty", "joy1:down"},
       {"pad.rightx", "joy2:right"}, {"pad.righty", "joy2:down"},
-      {"pad.a", "Jump"},         {"pad.b", "Attack tank_shooting"}, {"pad.x", "Fly"}, {"pad.y", "transfor_car transfor_Hero"},
+      {"pad.a", panel_default + " Jump"}, {"pad.b", panel_back + " Attack tank_shooting"},
+      {"pad.x", "Fly"}, {"pad.y", "transfor_car transfor_Hero"},
       {"pad.righttrigger", "Gas"}, {"pad.lefttrigger", "Brake"},
-      {"pad.leftshoulder", "Power1"}, {"pad.rightshoulder", "Power2"},
+      {"pad.leftshoulder", "Power2"}, {"pad.rightshoulder", "Power1"},
       {"pad.leftstick", "Sprint"}, {"pad.rightstick", "Sprint"},
-      {"pad.start", "pause"},    {"pad.back", "ad_close Continue resume"},
+      {"pad.start", "pause resume"}, {"pad.back", "ad_close " + panel_back},
       {"pad.dpup", "FlyUp"},     {"pad.dpdown", "FlyDown"},
       {"drag", "joy2"},
   };
@@ -240,7 +251,7 @@ void UiInput::pointer_up(const std::string& pointer, const UiScreen& screen, flo
   release(pointer, true, &screen, x, y);
 }
 
-void UiInput::key_down(Scene& scene, const KeyBindings& keys, std::string_view key) {
+void UiInput::key_down(Scene& scene, const KeyBindings& keys, const UiScreen& screen, std::string_view key) {
   const std::string pointer = "key:" + std::string(key);
   for (auto& control : keys.buttons_for(key)) {
     if (auto [stick, push] = stick_control(scene, control); stick) {
@@ -249,7 +260,9 @@ void UiInput::key_down(Scene& scene, const KeyBindings& keys, std::string_view k
       push_sticks();
       return;
     }
-    if (SceneObject* o = scene.find(control); o && accepts_press(*o)) {
+    SceneObject* o = control.starts_with('#') ? scene.find_with_tag(control.substr(1)) : scene.find(control);
+    // A key presses what a finger could: a button the player sees, not one under a panel.
+    if (o && accepts_press(*o) && ui_sight(scene, screen, *o).drawn) {
       hold(pointer, *o);
       return;
     }
@@ -327,9 +340,9 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
     case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
     case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
     case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;
-    case K::kKeyDown: key_down(scene, keys, e.name); return true;
+    case K::kKeyDown: key_down(scene, keys, screen, e.name); return true;
     case K::kKeyUp: key_up(e.name); return true;
-    case K::kPadDown: key_down(scene, keys, e.name); return true;
+    case K::kPadDown: key_down(scene, keys, screen, e.name); return true;
     case K::kPadUp: key_up(e.name); return true;
     case K::kPadAxis: pad_axis(scene, keys, e.name, e.value); return true;
     case K::kFocusLost:

@@ -20,8 +20,8 @@ namespace iron {
 class Scene;
 
 /// Key name → the controls it works; the first live one of them is used. A control is a button's
-/// name (pressed as by a finger) or "<joystick>:<up|down|left|right>" (pushes that stick fully
-/// while the key is down). Defaults below, each overridable by a game setting
+/// name (pressed as by a finger), "#<tag>" (the button tagged so) or "<joystick>:<up|down|left|right>"
+/// (pushes that stick fully while the key is down). Defaults below, each overridable by a game setting
 /// "key.<Key name>" = "<control> [<control>…]" (an empty value unbinds the key). Key names are those
 /// of the window backend ("Escape", "J", "Space", "Left Shift", "1", "Up").
 /// Gamepad buttons and axes are bound the same way under their names ("pad.a", "pad.leftx",
@@ -35,7 +35,7 @@ class KeyBindings {
   explicit KeyBindings(const std::vector<std::pair<std::string, std::string>>& settings);
   /// The bindings before the settings' "key.<Key>" and "pad.<name>" entries: each key or pad
   /// input's name, and the controls it names (button names or <joystick>:<direction>).
-  static std::span<const std::pair<const char*, const char*>> defaults();
+  static std::span<const std::pair<std::string, std::string>> defaults();
   /// The button names bound to `key`; empty when unbound.
   const std::vector<std::string>& buttons_for(std::string_view key) const;
 
@@ -52,8 +52,9 @@ class UiInput {
   /// The wheel turned `notches` over a point: scrolls the innermost live scroll view there.
   void wheel(Scene& scene, const UiScreen& screen, float x, float y, float notches);
 
-  /// A key went down or up: holds and releases the first live button its binding names.
-  void key_down(Scene& scene, const KeyBindings& keys, std::string_view key);
+  /// A key went down or up: holds and releases the first button its binding names that a player
+  /// sees on `screen` (live, drawn, under no other panel), or pushes the first live stick it names.
+  void key_down(Scene& scene, const KeyBindings& keys, const UiScreen& screen, std::string_view key);
   void key_up(std::string_view key);
   /// A pad axis moved to `value` (-1 … 1 sticks, 0 … 1 triggers): moves, holds or lets go of the
   /// first live control its binding names.
