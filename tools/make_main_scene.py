@@ -256,7 +256,8 @@ def level(n):
     children += [health_pickup(f"HealthPickup{n}_{k}", hx, hz)
                  for k, (hx, hz) in enumerate(missions.health_points(n), 1)]
     components = [{"type": "level_setting", "mission": f"Mission {n}", "enemies": missions.kill_target(n),
-                   "Position": f"Level{n}/StartPoint", "mission_time": missions.mission_time(n)}]
+                   "needs_key": n in missions.KEY_MISSIONS, "Position": f"Level{n}/StartPoint",
+                   "mission_time": missions.mission_time(n)}]
     if n in missions.CAGE_MISSIONS:
         cx, cz = missions.cage_point(n)
         children.append({"name": f"Cage{n}", "position": [cx, 0, cz]})

@@ -12,17 +12,17 @@ void BannerAd::on_first_frame() {
   if (Appid.empty()) Appid = runtime().setting("ad_second_app_id");
   if (adUnitId.empty()) adUnitId = runtime().setting("ad_second_banner_unit");
   kit::DisplayAdNetwork::of(runtime()).initialize(Appid);
-  if (showBanner) RequestBanner();
+  if (wide(runtime()).showBanner) RequestBanner();
 }
 
 void BannerAd::RequestBanner() {
   kit::BannerView view(runtime(), adUnitId, kit::AdSize::kBanner, kit::AdPosition::kTop);
-  bannerView = view;
+  wide(runtime()).bannerView = view;
   view.load_ad(kit::AdRequest::Builder().build());
 }
 
-void BannerAd::DestroyBanner() {
-  if (std::optional<kit::BannerView> view = bannerView.get()) view->destroy();
+void BannerAd::DestroyBanner(iron::Runtime& runtime) {
+  if (std::optional<kit::BannerView> view = wide(runtime).bannerView) view->destroy();
 }
 
 IRON_COMPONENT(BannerAd);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "kits/ads/display_ad_network.h"
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 
 namespace game {
 
@@ -19,14 +19,18 @@ class BannerAd : public iron::Component {
   std::string adUnitId;
   /// The second network's application id; when the scene leaves it empty, "ad_second_app_id".
   std::string Appid;
-  /// True at start; once false no further banner is requested.
-  static inline iron::ClassWide<bool> showBanner{true};
-  /// The banner most recently requested; never destroyed by a scene load.
-  static inline iron::ClassWide<std::optional<kit::BannerView>> bannerView{std::nullopt};
+  /// The class-wide values: one set per run, owned by the runtime and kept across scene loads.
+  struct Wide {
+    /// True at start; once false no further banner is requested.
+    bool showBanner = true;
+    /// The banner most recently requested; never destroyed by a scene load.
+    std::optional<kit::BannerView> bannerView;
+  };
+  static Wide& wide(iron::Runtime& runtime) { return runtime.run_wide<Wide>(); }
 
   void on_first_frame() override;
   /// Destroys the banner held in `bannerView`, if any.
-  static void DestroyBanner();
+  static void DestroyBanner(iron::Runtime& runtime);
 
   static void declare(iron::Fields<BannerAd>& f);
 

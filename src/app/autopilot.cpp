@@ -15,6 +15,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt.h"
 
 namespace app {
 
@@ -582,15 +583,15 @@ Autopilot::Result Autopilot::after_frame() {
   if (!level_)
     for (auto& o : scene.objects())
       if (auto* level = o->get<game::level_setting>(); level && level->is_live()) level_ = level->ref<game::level_setting>();
-  time_used_ = (level_ ? level_->mission_time : 0.0f) - game::level_setting::missiontime;
+  time_used_ = (level_ ? level_->mission_time : 0.0f) - game::attempt(runtime_).missiontime;
   // The hero in play, also while it is away in its car form.
   if (!controller_)
     if (auto* controller = scene.find_component<game::vGameController>()) controller_ = controller->ref<game::vGameController>();
   if (controller_ && controller_->currentController) health_ = controller_->currentController->health;
   const iron::SceneObject* failed = control("canvas_failed");
-  if (game::vGameController::Mission)
+  if (game::attempt(runtime_).Mission)
     result_ = Result::kWon;
-  else if ((failed && failed->active_in_hierarchy()) || game::level_setting::missiontime <= 0)
+  else if ((failed && failed->active_in_hierarchy()) || game::attempt(runtime_).missiontime <= 0)
     result_ = Result::kFailed;
   if (result_ != Result::kPlaying) release();
   return result_;

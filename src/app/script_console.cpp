@@ -10,12 +10,9 @@
 #include <thread>
 
 #include "app/autopilot.h"
-#include "combat/EnemyCharacter.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/enemy_ai.h"
 #include "kits/character/hero_controller.h"
-#include "mission/level_setting.h"
-#include "mission/vGameController.h"
 #include "platform/animation/animator.h"
 #include "platform/image/picture_decoder.h"
 #include "platform/log_text.h"
@@ -27,6 +24,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt.h"
 
 namespace app {
 
@@ -376,14 +374,10 @@ void ScriptConsole::store(const Args&) {
 }
 
 void ScriptConsole::state(const Args&) {
-  using game::EnemyCharacter;
-  using game::level_setting;
-  using game::vGameController;
-  out_ << "state kill=" << EnemyCharacter::kill.get() << " enemy_kill=" << EnemyCharacter::enemy_kill.get()
-       << " enemyscore=" << EnemyCharacter::enemyscore.get() << " enemies_count=" << level_setting::enemies_count.get()
-       << " missiontime=" << format_number(level_setting::missiontime.get())
-       << " time_run=" << vGameController::time_run.get() << " Mission=" << vGameController::Mission.get()
-       << " key=" << vGameController::key.get() << " timescale=" << format_number(runtime_.clock().time_scale())
+  const game::Attempt& a = game::attempt(runtime_);
+  out_ << "state kill=" << a.kill << " enemy_kill=" << a.enemy_kill << " enemyscore=" << a.enemyscore
+       << " enemies_count=" << a.enemies_count << " missiontime=" << format_number(a.missiontime)
+       << " time_run=" << a.time_run << " Mission=" << a.Mission << " key=" << a.key << " timescale=" << format_number(runtime_.clock().time_scale())
        << '\n';
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
+#include "shared/attempt.h"
 
 namespace game {
 
@@ -28,12 +29,13 @@ void EnemyCharacter::HealthRecovery(float dt) {
     return;
   }
   // However far below 0 the last hit went, this branch runs once: the dead flag closes it.
-  kill = kill + 1;
+  Attempt& tally = attempt(runtime());
+  tally.kill = tally.kill + 1;
   iron::SettingsStore& store = runtime().store();
   store.set_int("Score", wrapping_add(store.get_int("Score", 0), score));
   dead = true;
-  enemy_kill = enemy_kill + 100;
-  enemyscore = kill * 100;
+  tally.enemy_kill = tally.enemy_kill + 100;
+  tally.enemyscore = tally.kill * 100;
 }
 
 IRON_COMPONENT(EnemyCharacter);

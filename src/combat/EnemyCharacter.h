@@ -4,19 +4,11 @@
 #include <cstdint>
 
 #include "kits/character/enemy_ai.h"
-#include "platform/class_wide.h"
 
 namespace game {
 
 class EnemyCharacter : public kit::EnemyAI {
  public:
-  /// Enemies killed since the last reset (the objectives compare it with the level's target).
-  static inline iron::ClassWide<std::int32_t> kill{0};
-  /// 100 per enemy killed since the application started; never reset.
-  static inline iron::ClassWide<std::int32_t> enemy_kill{0};
-  /// kill × 100 as computed at the latest kill.
-  static inline iron::ClassWide<std::int32_t> enemyscore{0};
-
   /// Coins paid into the stored balance "Score" when this enemy dies.
   std::int32_t score = 100;
 

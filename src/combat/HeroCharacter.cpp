@@ -3,7 +3,7 @@
 #include "pickups/Increase_Health.h"
 #include "platform/scene_object.h"
 #include "platform/ui/visibility.h"
-#include "shared/attempt_flags.h"
+#include "shared/attempt.h"
 
 namespace game {
 
@@ -20,9 +20,10 @@ void HeroCharacter::on_physics_step() {
 
 void HeroCharacter::on_frame() {
   HeroController::on_frame();
-  if (Increase_Health::increasehealth) {
+  bool& pending_heal = Increase_Health::wide(runtime()).increasehealth;
+  if (pending_heal) {
     health += kPickupHeal;
-    Increase_Health::increasehealth = false;
+    pending_heal = false;
   }
 }
 
@@ -31,7 +32,7 @@ void HeroCharacter::gate_buttons() {
   if (grounded()) {
     iron::set_image_shown({Fly_buttons_Up, Fly_buttons_Down, Fly_button}, false);
     // Once the mission is won the result screen owns the screen; the ground controls stay away.
-    if (!attempt::won) iron::set_shown(mobile_inputs, true);
+    if (!attempt(runtime()).Mission) iron::set_shown(mobile_inputs, true);
     iron::set_pressable({car_button, power1, power2}, true);
   } else {
     iron::set_pressable({car_button, power1, power2}, false);

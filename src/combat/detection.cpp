@@ -11,8 +11,7 @@ void detection::declare(iron::Fields<detection>& f) {
 void detection::on_trigger_stay(iron::Collider& other) {
   if (other.object().tag() != "Player") return;
   if (Pick_Button) Pick_Button->set_active(true);
-  current_car_No = car_No;
-  current_car = object().ref();
+  wide(runtime()) = {car_No, object().ref()};
 }
 
 void detection::on_trigger_exit(iron::Collider&) {

@@ -2,9 +2,9 @@
 // car becomes the class-wide current car.
 #pragma once
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 
 namespace game {
 
@@ -13,10 +13,14 @@ class detection : public iron::Component {
   /// The car's model number, 1 … 7 (selects the thrown model).
   int car_No = 0;
   iron::ObjRef Pick_Button;
-  /// car_No of the car whose volume the hero was last seen in; kept after the hero leaves.
-  static inline iron::ClassWide<int> current_car_No{0};
-  /// That car's object.
-  static inline iron::ClassWide<iron::ObjRef> current_car{iron::ObjRef{}};
+  /// The class-wide values: one set per run, owned by the runtime and kept across scene loads.
+  struct Wide {
+    /// car_No of the car whose volume the hero was last seen in; kept after the hero leaves.
+    int current_car_No = 0;
+    /// That car's object.
+    iron::ObjRef current_car;
+  };
+  static Wide& wide(iron::Runtime& runtime) { return runtime.run_wide<Wide>(); }
 
   static void declare(iron::Fields<detection>& f);
   void on_trigger_stay(iron::Collider& other) override;

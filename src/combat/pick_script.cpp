@@ -21,12 +21,12 @@ void pick_script::on_frame() {
   if (!Generate_Pos)
     if (auto* g = scene().find_with_tag("generate_car")) Generate_Pos = g->ref();
   const iron::Template* models[] = {&car1, &car2, &car3, &car4, &car5, &car6, &car7};
-  const int n = detection::current_car_No;
+  const int n = detection::wide(runtime()).current_car_No;
   if (n >= 1 && n <= 7) Child_Current_Car = *models[n - 1];
 }
 
 void pick_script::pick_Car() {
-  const iron::ObjRef car = detection::current_car;
+  const iron::ObjRef car = detection::wide(runtime()).current_car;
   if (!car) return;  // no car has been reached yet
   if (auto* agent = car->get<iron::NavAgent>()) agent->stop();
   if (Player)
@@ -38,7 +38,7 @@ void pick_script::pick_Car() {
 iron::Sequence pick_script::real_car() {
   co_await iron::wait_seconds(kGrabSeconds);
   // The car current now, not at the press: the hero may have stepped into another car's volume.
-  const iron::ObjRef street_car = detection::current_car;
+  const iron::ObjRef street_car = detection::wide(runtime()).current_car;
   if (!street_car || !Generate_Pos) co_return;
   iron::SceneObject* made = scene().instantiate(Child_Current_Car, Generate_Pos->position(), street_car->rotation());
   street_car->set_active(false);

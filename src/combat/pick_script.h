@@ -32,7 +32,7 @@ class pick_script : public iron::Component {
   iron::ObjRef pickButton;
   /// The object tagged "generate_car", re-found whenever empty.
   iron::ObjRef Generate_Pos;
-  /// The model to throw next, chosen by detection::current_car_No.
+  /// The model to throw next, chosen by detection's current_car_No.
   iron::Template Child_Current_Car;
 
   static void declare(iron::Fields<pick_script>& f);

@@ -26,6 +26,7 @@ void Handling::on_first_frame() {
 
 void Handling::on_frame() {
   const iron::ObjRef bar = loading_img ? loading_img->object().ref() : iron::ObjRef();
+  bool& need_bar = wide(runtime()).need_bar;
   if (loading_img && loading_img->fill() == 1.0f && need_bar) {
     iron::set_shown({b_g_img, bar}, false);
     need_bar = false;

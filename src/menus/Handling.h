@@ -2,9 +2,9 @@
 // toggle, rating and quitting, the publisher's page, and the way into the game.
 #pragma once
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 #include "platform/ui/widgets.h"
 
 namespace game {
@@ -26,8 +26,12 @@ class Handling : public iron::Component {
   iron::ObjRef b_g_img;
   /// The start-up loading bar; the scene fills it, this menu only reads the fill.
   iron::Ref<iron::Image> loading_img;
-  /// True until the loading bar has filled once in this run.
-  static inline iron::ClassWide<bool> need_bar{true};
+  /// The class-wide value: one per run, owned by the runtime and kept across scene loads.
+  struct Wide {
+    /// True until the loading bar has filled once in this run.
+    bool need_bar = true;
+  };
+  static Wide& wide(iron::Runtime& runtime) { return runtime.run_wide<Wide>(); }
   /// Coin balance, set on the first frame only.
   iron::Ref<iron::Text> Score;
 

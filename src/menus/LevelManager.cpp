@@ -11,10 +11,7 @@
 namespace game {
 
 namespace {
-iron::SceneObject* lock_of(const iron::ObjRef& icon) {
-  if (!icon || icon->children().size() < 2) return nullptr;
-  return icon->children()[1];
-}
+iron::SceneObject* lock_of(const iron::ObjRef& icon) { return icon ? icon->child("Lock") : nullptr; }
 
 std::string level_key(int n) { return "Level" + std::to_string(n); }
 }  // namespace
@@ -66,7 +63,7 @@ void LevelManager::Reset() {
 
 void LevelManager::Back() {
   ads::show_interstitial(scene());
-  BannerAd::showBanner = false;
+  BannerAd::wide(runtime()).showBanner = false;
   runtime().load_scene("InappScene");
 }
 

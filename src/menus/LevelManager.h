@@ -14,9 +14,9 @@ class Runtime;
 
 namespace game {
 
-/// Each icon has at least two children, the second being its lock overlay (active = locked), and
-/// an animation controller, disabled in the scene, that plays on the next mission's icon. An icon
-/// without them is skipped where they are needed.
+/// Each icon has a child "Lock", its lock overlay (active = locked), and an animation controller,
+/// disabled in the scene, that plays on the next mission's icon. An icon without them is skipped
+/// where they are needed.
 class LevelManager : public iron::Component {
  public:
   /// Number of missions; set to the number of icons on the first frame.

@@ -126,7 +126,7 @@ void inapppurchase::Reset() {
 
 void inapppurchase::back() {
   ads::show_interstitial(scene());
-  BannerAd::showBanner = false;
+  BannerAd::wide(runtime()).showBanner = false;
   runtime().load_scene("MainMenu");
 }
 

@@ -1,10 +1,9 @@
 #include "mission/Story.h"
 
-#include "combat/EnemyCharacter.h"
 #include "mission/Story_typing.h"
 #include "mission/story_can_enem_contr.h"
-#include "mission/vGameController.h"
 #include "platform/scene.h"
+#include "shared/attempt.h"
 #include "shared/joysticks.h"
 
 namespace game {
@@ -24,12 +23,12 @@ void Story::on_first_frame() {
 }
 
 void Story::on_frame() {
-  if (EnemyCharacter::kill == story_start_on_enemies && !check) {
+  if (attempt(runtime()).kill == story_start_on_enemies && !check) {
     start_sequence(story_things());
     pause_play();
     check = true;
   }
-  if (story_can_enem_contr::active_enemies && conditiion_checker) {
+  if (story_can_enem_contr::wide(runtime()).active_enemies && conditiion_checker) {
     if (new_enemies_on) new_enemies_on->set_active(true);
     resume_play();
     conditiion_checker = false;
@@ -43,21 +42,22 @@ iron::Sequence Story::story_things() {
 }
 
 iron::Sequence Story::TypeText() {
-  return type_out(story_statement_text, missionStatements, letterPause, [tik = tik] {
-    if (tik && !story_can_enem_contr::continuehogya) tik->play();
+  const auto& story_flags = story_can_enem_contr::wide(runtime());
+  return type_out(story_statement_text, missionStatements, letterPause, [tik = tik, &story_flags] {
+    if (tik && !story_flags.continuehogya) tik->play();
   });
 }
 
 // The joysticks are looked up by tag after the controls group is hidden, so on a pause they are
 // not found and keep their images: nothing shows them while the group is hidden anyway.
 void Story::pause_play() {
-  vGameController::time_run = false;
+  attempt(runtime()).time_run = false;
   if (mobile_control) mobile_control->set_active(false);
   show_joysticks(scene(), false);
 }
 
 void Story::resume_play() {
-  vGameController::time_run = true;
+  attempt(runtime()).time_run = true;
   if (mobile_control) mobile_control->set_active(true);
   show_joysticks(scene(), true);
 }

@@ -1,11 +1,13 @@
 #include "mission/level_setting.h"
 
 #include "platform/scene.h"
+#include "shared/attempt.h"
 
 namespace game {
 
 void level_setting::declare(iron::Fields<level_setting>& f) {
-  IRON_FIELDS(f, mission, enemies, Position, mission_time);
+  IRON_FIELDS(f, mission, enemies, needs_key, Position, mission_time);
+  f.check("enemies", "must be at least 1", [](const level_setting& l) { return l.enemies >= 1; });
 }
 
 void level_setting::on_first_frame() {
@@ -14,8 +16,10 @@ void level_setting::on_first_frame() {
     Player->set_position(Position->position());
     Player->set_rotation(Position->rotation());
   }
-  enemies_count = enemies;
-  missiontime = mission_time;
+  Attempt& a = attempt(runtime());
+  a.enemies_count = enemies;
+  a.needs_key = needs_key;
+  a.missiontime = mission_time;
 }
 
 void level_setting::on_frame() {

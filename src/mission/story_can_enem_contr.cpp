@@ -8,14 +8,14 @@ void story_can_enem_contr::declare(iron::Fields<story_can_enem_contr>& f) {
 }
 
 void story_can_enem_contr::on_first_frame() {
-  active_enemies = false;
-  continuehogya = false;
+  wide(runtime()) = {};
 }
 
 void story_can_enem_contr::story_continue() {
   if (story_canvas) story_canvas->set_active(false);
-  continuehogya = true;
-  active_enemies = true;
+  Wide& flags = wide(runtime());
+  flags.continuehogya = true;
+  flags.active_enemies = true;
 }
 
 IRON_COMPONENT(story_can_enem_contr);

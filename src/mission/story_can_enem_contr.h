@@ -1,9 +1,9 @@
 // The story panel's continue button: closes the panel and lets the story's enemy wave come.
 #pragma once
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 
 namespace game {
 
@@ -11,11 +11,15 @@ class story_can_enem_contr : public iron::Component {
  public:
   /// The story panel to close; set in the scene.
   iron::ObjRef story_canvas;
-  /// The player pressed continue: the story's wave may come. Kept across scene loads; cleared only
-  /// when a story_can_enem_contr starts.
-  static inline iron::ClassWide<bool> active_enemies{false};
-  /// The player pressed continue: the rest of the story types silently. Same lifetime.
-  static inline iron::ClassWide<bool> continuehogya{false};
+  /// The class-wide flags: one pair per run, owned by the runtime and kept across scene loads;
+  /// cleared only when a story_can_enem_contr starts.
+  struct Wide {
+    /// The player pressed continue: the story's wave may come.
+    bool active_enemies = false;
+    /// The player pressed continue: the rest of the story types silently.
+    bool continuehogya = false;
+  };
+  static Wide& wide(iron::Runtime& runtime) { return runtime.run_wide<Wide>(); }
 
   /// Clears both flags.
   void on_first_frame() override;

@@ -5,14 +5,13 @@
 
 #include "ads/BannerAd.h"
 #include "ads/ad_requests.h"
-#include "combat/EnemyCharacter.h"
 #include "menus/LevelManager.h"
-#include "mission/level_setting.h"
 #include "mission/time_format.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/ui/visibility.h"
+#include "shared/attempt.h"
 #include "shared/joysticks.h"
 
 namespace game {
@@ -63,15 +62,16 @@ void vGameController::on_first_frame() {
   // A fresh attempt: no kills, no win, no key, and a clock that waits for Continue whatever the
   // previous attempt left in `time_run` (a timeout leaves it running, which would count a new
   // attempt down under its briefing).
-  time_run = false;
-  EnemyCharacter::kill = 0;
+  Attempt& a = attempt(runtime());
+  a.time_run = false;
+  a.kill = 0;
   failed = false;
-  Mission = false;
-  key = false;
+  a.Mission = false;
+  a.key = false;
   // The chosen hero, with the pause and car buttons hidden until the briefing is closed.
   iron::set_shown({pause_bttn, car_btn}, false);
   activate_at(Players, store.get_int("CurrentItemInPlay", 0));
-  EnemyCharacter::enemyscore = 0;
+  a.enemyscore = 0;
   // The chosen mission. Its level_setting starts in this same first-frame pass, so the target and the time are
   // published before the first after-frame pass reads them.
   activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
@@ -107,11 +107,13 @@ void vGameController::watch(kit::HeroController& hero) {
 }
 
 void vGameController::on_after_frame() {
+  Attempt& a = attempt(runtime());
   // The timer text shows the time as it stood before this frame's count-down.
-  const std::string shown = convertToHHMMSS(level_setting::missiontime);
-  if (Timer) Timer->text = shown;
+  const float before = a.missiontime;
+  if (a.time_run) a.missiontime -= runtime().clock().delta();
+  if (Timer) Timer->text = convertToHHMMSS(before);
   // Time is up: the attempt fails once.
-  if (level_setting::missiontime <= 0 && !failed) {
+  if (a.missiontime <= 0 && !failed) {
     failed = true;
     if (Timer) Timer->text = "00:00";
     start_sequence(dead(0.0f));
@@ -130,44 +132,40 @@ void vGameController::on_after_frame() {
   set_number(Score, runtime().store().get_int("Score", 0));
 }
 
-bool vGameController::needs_key(int mission) { return mission == 2 || mission == 7 || mission == 14 || mission == 20; }
-
-std::string vGameController::convertToHHMMSS(float seconds) {
-  if (time_run) level_setting::missiontime = level_setting::missiontime - runtime().clock().delta();
-  return clock_text(seconds);
-}
+std::string vGameController::convertToHHMMSS(float seconds) { return clock_text(seconds); }
 
 std::string vGameController::doubleDigitFormat(int value) { return double_digit(value); }
 
-void vGameController::objective(bool needs_key) {
-  if (EnemyCharacter::kill != level_setting::enemies_count) return;
-  if (needs_key && !key) return;
+void vGameController::objective() {
+  Attempt& a = attempt(runtime());
+  if (a.kill != a.enemies_count) return;
+  if (a.needs_key && !a.key) return;
   start_sequence(MC());
   set_number(Score, runtime().store().get_int("Score", 0));
-  set_number(Score_Gain, EnemyCharacter::enemyscore);
-  EnemyCharacter::kill = 0;
+  set_number(Score_Gain, a.enemyscore);
+  a.kill = 0;
 }
 
-void vGameController::Level1() { objective(false); }
-void vGameController::Level2() { objective(true); }
-void vGameController::Level3() { objective(false); }
-void vGameController::Level4() { objective(false); }
-void vGameController::Level5() { objective(false); }
-void vGameController::Level6() { objective(false); }
-void vGameController::Level7() { objective(true); }
-void vGameController::Level8() { objective(false); }
-void vGameController::Level9() { objective(false); }
-void vGameController::Level10() { objective(false); }
-void vGameController::Level11() { objective(false); }
-void vGameController::Level12() { objective(false); }
-void vGameController::Level13() { objective(false); }
-void vGameController::Level14() { objective(true); }
-void vGameController::Level15() { objective(false); }
-void vGameController::Level16() { objective(false); }
-void vGameController::Level17() { objective(false); }
-void vGameController::Level18() { objective(false); }
-void vGameController::Level19() { objective(false); }
-void vGameController::Level20() { objective(true); }
+void vGameController::Level1() { objective(); }
+void vGameController::Level2() { objective(); }
+void vGameController::Level3() { objective(); }
+void vGameController::Level4() { objective(); }
+void vGameController::Level5() { objective(); }
+void vGameController::Level6() { objective(); }
+void vGameController::Level7() { objective(); }
+void vGameController::Level8() { objective(); }
+void vGameController::Level9() { objective(); }
+void vGameController::Level10() { objective(); }
+void vGameController::Level11() { objective(); }
+void vGameController::Level12() { objective(); }
+void vGameController::Level13() { objective(); }
+void vGameController::Level14() { objective(); }
+void vGameController::Level15() { objective(); }
+void vGameController::Level16() { objective(); }
+void vGameController::Level17() { objective(); }
+void vGameController::Level18() { objective(); }
+void vGameController::Level19() { objective(); }
+void vGameController::Level20() { objective(); }
 
 iron::Sequence vGameController::dead(float a) {
   failed = true;
@@ -184,14 +182,14 @@ iron::Sequence vGameController::dead(float a) {
   // The vehicle camera is a behaviour of that object, not a component of its own yet.
   if (Vehicle_camera)
     for (auto& c : Vehicle_camera->components()) c->set_enabled(false);
-  EnemyCharacter::kill = 0;
-  set_number(Score_failed, EnemyCharacter::enemy_kill);
+  attempt(runtime()).kill = 0;
+  set_number(Score_failed, attempt(runtime()).enemy_kill);
   if (player22) player22->set_position(kOffStage);
   iron::set_shown({timer, Scorer, setting_btn}, false);
 }
 
 iron::Sequence vGameController::MC() {
-  Mission = true;
+  attempt(runtime()).Mission = true;
   LevelManager::LevelCompleted(runtime());
   iron::set_shown({Vehicle_canvas}, false);
   show_joysticks(scene(), false);
@@ -210,7 +208,7 @@ void vGameController::mission_complete() {
   ads::show_interstitial(scene());
   if (win_sound) win_sound->play();
   if (anim) anim->play("Victory11");
-  time_run = false;
+  attempt(runtime()).time_run = false;
 }
 
 void vGameController::OnCharacterDead(iron::SceneObject& /*hero*/) { start_sequence(dead(kDeathDelay)); }
@@ -239,7 +237,7 @@ void vGameController::Continue() {
     if (auto* music = background_sound->get<iron::SoundSource>()) music->play();
   iron::set_shown({Instruction_Pannel}, false);
   iron::set_shown({mobile_control}, true);
-  time_run = true;
+  attempt(runtime()).time_run = true;
   show_joysticks(scene(), true);
   iron::set_shown({pause_bttn, car_btn}, true);
 }
@@ -263,7 +261,7 @@ void vGameController::resume() {
 void vGameController::home() {
   runtime().clock().set_time_scale(1.0f);
   show_loading();
-  BannerAd::showBanner = false;
+  BannerAd::wide(runtime()).showBanner = false;
   ads::show_video(scene());
   runtime().load_scene("MainMenu");
 }
@@ -280,7 +278,7 @@ void vGameController::Restart() {
 void vGameController::Next_Level() {
   runtime().clock().set_time_scale(1.0f);
   show_loading();
-  EnemyCharacter::kill = 0;
+  attempt(runtime()).kill = 0;
   ads::show_video(scene());
   // Level select unlocks the next mission from the stored completions; "CurrentLevel" stays.
   runtime().load_scene("LevelManager");
@@ -291,7 +289,7 @@ void vGameController::Rate_now() {
   runtime().clock().set_time_scale(1.0f);
   runtime().open_url(runtime().setting("store_url"));
   iron::set_shown({canvas_failed}, false);
-  BannerAd::showBanner = false;
+  BannerAd::wide(runtime()).showBanner = false;
   runtime().load_scene("MainMenu");
 }
 

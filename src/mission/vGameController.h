@@ -9,18 +9,18 @@
 #include "kits/character/hero_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/sound_source.h"
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/frame_clock.h"
 #include "platform/sequence.h"
 #include "platform/ui/widgets.h"
-#include "shared/attempt_flags.h"
 
 namespace game {
 
-/// Every reference the scene sets may be left empty: the step that uses it is then skipped.
+//// Every reference the scene sets may be left empty: the step that uses it is then skipped. The
+/// attempt's class-wide values (`time_run`, `Mission`, `key`, the kill tally, the target and the
+/// remaining time) are the runtime's Attempt (shared/attempt.h).
 class vGameController : public iron::Component {
  public:
   /// Time scale while paused: tiny rather than 0, so the game is practically frozen.
@@ -47,19 +47,13 @@ class vGameController : public iron::Component {
   iron::Ref<iron::Text> Timer;
   iron::ObjRef Instruction_Pannel;
   iron::ObjRef mobile_control;
-  /// The mission timer runs. Not reset at start: a new attempt inherits the last one's value.
-  static inline iron::ClassWide<bool> time_run{false};
   /// This attempt has failed; blocks a second timeout and freezes the health bar.
   bool failed = false;
-  /// The mission has been won; reset at start.
-  static inline iron::ClassWide<bool>& Mission = attempt::won;
   iron::ObjRef pause_bttn;
   iron::ObjRef car_btn;
   iron::ObjRef Hero_btn;
   iron::ObjRef Gas_btn;
   iron::ObjRef brk_btn;
-  /// The mission's key object has been picked up; reset at start.
-  static inline iron::ClassWide<bool>& key = attempt::key_taken;
   iron::ObjRef Vehicle_canvas;
   /// Carries the vehicle camera behaviour; every component on it is disabled when play ends.
   iron::ObjRef Vehicle_camera;
@@ -108,9 +102,8 @@ class vGameController : public iron::Component {
   void exit();
   void ResetScene();
 
-  /// Counts `level_setting::missiontime` down by this frame's scaled time while `time_run`, and
-  /// formats `seconds` (the time before that count-down) as the HUD shows it.
-  std::string convertToHHMMSS(float seconds);
+  /// `seconds` as the HUD's timer shows it ("01:30", "01:01:40"); see clock_text.
+  static std::string convertToHHMMSS(float seconds);
   static std::string doubleDigitFormat(int value);
 
   /// The failure sequence: sound and interstitial now, the failed screen after `a` seconds of game
@@ -128,10 +121,7 @@ class vGameController : public iron::Component {
   /// After a scene load: re-attaches to a hero unless the hero in play is alive.
   void OnLevelFinishedLoading(const std::string& scene_name);
 
-  /// Whether mission `mission` (1 … 20) needs the key besides its kills: 2, 7, 14 and 20.
-  static bool needs_key(int mission);
-
-  // Objective checks of missions 1 … 20: kill == target; 2, 7, 14 and 20 also need `key`.
+  // Objective checks of missions 1 … 20: kill == target, and `key` where the level needs it.
   void Level1();
   void Level2();
   void Level3();
@@ -159,7 +149,7 @@ class vGameController : public iron::Component {
   /// Takes the first live hero controller, or spawns one when the scene has none.
   void attach_hero();
   void watch(kit::HeroController& hero);
-  void objective(bool needs_key);
+  void objective();
   void show_loading();
   void show_health_bars(bool on);
 };

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "kits/character/enemy_ai.h"
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/fields.h"
+#include "platform/runtime.h"
 
 namespace game {
 
@@ -19,8 +19,12 @@ class Bonus_for_Player : public iron::Component {
   iron::Ref<kit::EnemyAI> E_control;
   /// Tagged "Bonus", with a collider.
   iron::Template bonus_thing;
-  /// The drop latch shared by every enemy: false armed, true spent. Re-armed by every first frame.
-  static inline iron::ClassWide<bool> onkz{false};
+  /// The class-wide value: one per run, owned by the runtime and kept across scene loads.
+  struct Wide {
+    /// The drop latch shared by every enemy: false armed, true spent. Re-armed by every first frame.
+    bool onkz = false;
+  };
+  static Wide& wide(iron::Runtime& runtime) { return runtime.run_wide<Wide>(); }
 
   static void declare(iron::Fields<Bonus_for_Player>& f) { IRON_FIELDS(f, bonus_thing); }
   void on_first_frame() override;

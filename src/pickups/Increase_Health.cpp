@@ -9,7 +9,7 @@ namespace game {
 
 void Increase_Health::on_trigger_enter(iron::Collider& other) {
   if (other.object().tag() != "Player") return;
-  increasehealth = true;
+  wide(runtime()).increasehealth = true;
   iron::play_cue(runtime(), "pickup", object().position());
   scene().destroy(object());
 }

@@ -3,13 +3,13 @@
 #include "pickups/objective_zone.h"
 #include "platform/audio/sound_cue.h"
 #include "platform/scene.h"
-#include "shared/attempt_flags.h"
+#include "shared/attempt.h"
 
 namespace game {
 
 void key_check::on_trigger_enter(iron::Collider& other) {
   if (!is_hero(other)) return;
-  attempt::key_taken = true;
+  attempt(runtime()).key = true;
   iron::play_cue(runtime(), "key", object().position());
   scene().destroy(object());
 }

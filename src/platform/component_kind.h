@@ -26,6 +26,14 @@ struct FieldDecl {
   std::function<void(Component&, FieldReader&)> read;
 };
 
+/// A rule on a component's fields, checked once the scene has set them all (a copy's overrides
+/// included); a scene that breaks it is refused.
+struct FieldCheck {
+  std::string field;
+  std::string rule;  ///< what the value must be, for the message ("must be at least 1")
+  std::function<bool(const Component&)> holds;
+};
+
 struct OperationDecl {
   std::string name;
   Argument::Kind argument = Argument::Kind::kNone;
@@ -41,6 +49,7 @@ struct ComponentKind {
   bool listed = false;
   const ComponentKind* listed_under = nullptr;
   std::vector<FieldDecl> fields;
+  std::vector<FieldCheck> checks;
   std::vector<OperationDecl> operations;
 
   const FieldDecl* field(std::string_view field_name) const;

@@ -84,6 +84,15 @@ class Fields {
     return *this;
   }
 
+  /// A rule `holds` the component must meet once the scene has set its fields (defaults count):
+  /// a scene that breaks it is refused with the object, `field` and `rule`.
+  template <class Pred>
+    requires std::is_invocable_r_v<bool, Pred, const C&>
+  Fields& check(const char* field, const char* rule, Pred holds) {
+    kind_.checks.push_back({field, rule, [holds](const Component& c) { return holds(static_cast<const C&>(c)); }});
+    return *this;
+  }
+
   template <class B>
     requires std::is_base_of_v<B, C>
   Fields& op(const char* name, void (B::*fn)()) {

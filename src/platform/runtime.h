@@ -7,6 +7,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/asset_folder.h"
@@ -124,6 +127,16 @@ class Runtime {
     return nullptr;
   }
 
+  /// The runtime's one value of type T, made (value-initialised) on first use and kept across scene
+  /// loads until the runtime goes: the home of values that live for the whole run, such as the
+  /// game's class-wide values. A new runtime starts them afresh.
+  template <class T>
+  T& run_wide() {
+    std::shared_ptr<void>& slot = run_wide_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   /// Adds the time of each part of every frame's simulation to `phases` from now on (nullptr:
   /// stops; nothing is timed then). It must outlive its use here.
   void time_phases(FramePhases* phases) { phases_ = phases; }
@@ -160,6 +173,7 @@ class Runtime {
   Presenter* presenter_ = nullptr;
   FramePhases* phases_ = nullptr;
   std::vector<std::unique_ptr<FrameService>> services_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> run_wide_;
   std::unique_ptr<Scene> scene_;  // last: destroyed first, while the services it uses still exist
 };
 

@@ -65,7 +65,7 @@ class Builder {
   SceneObject& build(const json& entry, SceneObject* parent, int depth = 0);
   /// Builds a copy of a named template; the copy's references are looked up in it first.
   SceneObject& build_template(const std::string& name, SceneObject* parent, const std::string& where, int depth);
-  /// Resolves every reference read so far.
+  /// Resolves every reference read so far, then (strict) checks the field rules of what was built.
   void resolve();
   /// Looks references up in an index of the scene and of what was built, made now: for a whole
   /// scene's references. Without it each one searches (a copy made in play has few).
@@ -287,6 +287,12 @@ void Builder::resolve() {
     if (!d.assign(*target) && strict_) fail(d.where, "object '" + d.path + "' has no " + d.wanted);
   }
   deferred_.clear();
+  if (!strict_) return;  // copies made in play were checked with their scene
+  for (auto& o : built_)
+    for (auto& c : o->components())
+      for (const FieldCheck& check : c->kind().checks)
+        if (!check.holds(*c))
+          fail("object '" + o->path() + "': " + c->kind().name + ": field '" + check.field + "'", check.rule);
 }
 
 void Builder::set_fields(Component& c, const ComponentKind& kind, const json& values, const std::string& where) {

@@ -8,7 +8,7 @@ namespace game {
 void CP_checker::declare(iron::Fields<CP_checker>& f) { IRON_FIELDS(f, CP); }
 
 void CP_checker::on_first_frame() {
-  if (CallForData::Fetched) iron::set_shown(CP, true);
+  if (CallForData::wide(runtime()).Fetched) iron::set_shown(CP, true);
 }
 
 IRON_COMPONENT(CP_checker);

@@ -13,11 +13,11 @@ void CallForData::declare(iron::Fields<CallForData>& f) {
 
 void CallForData::on_first_frame() {
   CurrentAppPackageName = promo::own_package_name(runtime(), CurrentAppPackageName);
-  start_sequence(promo::after_running_fetch(fetching, [this] { Present(); }));
+  start_sequence(promo::after_running_fetch(wide(runtime()).fetching, [this] { Present(); }));
 }
 
 void CallForData::Present() {
-  if (Fetched) {
+  if (wide(runtime()).Fetched) {
     // The record of this run is shown at once, whatever of it is downloaded by now.
     promo::show_panels(CPShort, CrossPromotionScroller, JSONHandler);
   } else {
@@ -28,10 +28,10 @@ void CallForData::Present() {
 iron::Sequence CallForData::FetchData() {
   runtime().log("Fetching data");
   return promo::fetch_document(
-      runtime(), promo::feed_url(runtime()), &fetching,
+      runtime(), promo::feed_url(runtime()), &wide(runtime()).fetching,
       [this] { promo::hide_panels(CPShort, CrossPromotionScroller); },
       [this](const std::string& body) {
-        if (Processjson(body)) Fetched = true;
+        if (Processjson(body)) wide(runtime()).Fetched = true;
       });
 }
 
@@ -41,7 +41,7 @@ bool CallForData::Processjson(const std::string& text) {
     jsonvale = iron::JsonValue::parse(text);
     auto record = std::make_shared<PromotionRecord>();
     record->title = (*jsonvale)["title"].text();
-    parseJSON = record;
+    wide(runtime()).parseJSON = record;
     const iron::JsonValue games = (*jsonvale)["games"];
     const auto own = [&](const iron::JsonValue& game) {
       const bool is_own = game["packagename"].text() == CurrentAppPackageName;
@@ -52,9 +52,10 @@ bool CallForData::Processjson(const std::string& text) {
     for (std::size_t i = 0; i < games.size(); ++i) {
       const iron::JsonValue game = games[i];
       if (own(game)) {
-        Banner = iron::parse_decimal(game["BannerAd"].text(), "BannerAd");
-        interstitial = iron::parse_decimal(game["Interstitial"].text(), "Interstitial");
-        slider = iron::parse_decimal(game["Slider"].text(), "Slider");
+        PromotionFetch& fetch = promotion_fetch(runtime());
+        fetch.Banner = iron::parse_decimal(game["BannerAd"].text(), "BannerAd");
+        fetch.interstitial = iron::parse_decimal(game["Interstitial"].text(), "Interstitial");
+        fetch.slider = iron::parse_decimal(game["Slider"].text(), "Slider");
       } else {
         // Both read before either is kept, so a missing key never leaves the lists uneven.
         std::string icon = game["icon"].text();
@@ -106,14 +107,14 @@ iron::Sequence CallForData::CallFullScreenConvertToSprite() {
 iron::Sequence CallForData::ConvertToSprite() {
   runtime().log("ConvertTosprite");
   // Bounded by the links, which always count as many as the icons.
-  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::icon, &PromotionRecord::link,
+  return promo::download_pictures(runtime(), wide(runtime()).parseJSON, &PromotionRecord::icon, &PromotionRecord::link,
                                   &PromotionRecord::IconImages,
                                   promo::PictureOptions(0.5f, [this] { iron::set_shown(CPShort, true); }).as_icons());
 }
 
 iron::Sequence CallForData::ConvertToSpriteBackImage() {
   runtime().log("ConvertTospriteBackImage");
-  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::BackImageLink,
+  return promo::download_pictures(runtime(), wide(runtime()).parseJSON, &PromotionRecord::BackImageLink,
                                   &PromotionRecord::BackImageLink, &PromotionRecord::BackImages,
                                   promo::PictureOptions(0.5f, [this] {
                                     runtime().log("Scroller Turn on");
@@ -124,9 +125,9 @@ iron::Sequence CallForData::ConvertToSpriteBackImage() {
 
 iron::Sequence CallForData::ConvertToSpriteInterstitial() {
   runtime().log("ConvertTospriteBackImage");
-  return promo::download_pictures(runtime(), parseJSON.get(), &PromotionRecord::InterStitialLink,
+  return promo::download_pictures(runtime(), wide(runtime()).parseJSON, &PromotionRecord::InterStitialLink,
                                   &PromotionRecord::InterStitialLink, &PromotionRecord::InterStitialImage,
-                                  promo::PictureOptions(0.5f, [] { InterstitialAdsCP = true; }));
+                                  promo::PictureOptions(0.5f, [&reader = wide(runtime())] { reader.InterstitialAdsCP = true; }));
 }
 
 void CallForData::hidePanel() { iron::set_shown(CrossPromotionScroller, false); }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/net/json_value.h"
@@ -17,17 +16,9 @@ namespace game {
 
 class CallForData : public iron::Component {
  public:
-  /// The record every presenter and the promotional interstitial read; empty until a feed has been
-  /// parsed in this run, replaced by each new parse.
-  static inline iron::ClassWide<std::shared_ptr<PromotionRecord>> parseJSON{nullptr};
-  /// A feed was fetched and parsed in this run; never cleared.
-  static inline iron::ClassWide<bool> Fetched{false};
-  /// Every full-screen picture is downloaded; the promotional interstitial waits for it.
-  static inline iron::ClassWide<bool> InterstitialAdsCP{false};
-  /// The running game's own "BannerAd", "Interstitial" and "Slider" flags; nothing consults them yet.
-  static inline iron::ClassWide<int> Banner{1};
-  static inline iron::ClassWide<int> interstitial{1};
-  static inline iron::ClassWide<int> slider{1};
+  /// The class-wide record and flags (`parseJSON`, `Fetched`, `InterstitialAdsCP`): the one set
+  /// every presenter and the promotional interstitial read, in the runtime's PromotionFetch.
+  static FeedReader<PromotionRecord>& wide(iron::Runtime& runtime) { return promotion_fetch(runtime).main; }
 
   /// The last parsed document.
   std::optional<iron::JsonValue> jsonvale;
@@ -62,8 +53,6 @@ class CallForData : public iron::Component {
   static void declare(iron::Fields<CallForData>& f);
 
  private:
-  /// A fetch of this class is under way; later presenters wait for it instead of fetching again.
-  static inline iron::ClassWide<bool> fetching{false};
   void Present();
   iron::Sequence WaitThenStart(const bool& ready, iron::Sequence (CallForData::*conversion)());
 };

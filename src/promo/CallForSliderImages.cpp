@@ -14,11 +14,11 @@ void CallForSliderImages::declare(iron::Fields<CallForSliderImages>& f) {
 void CallForSliderImages::on_first_frame() {
   CurrentAppPackageName = promo::own_package_name(runtime(), CurrentAppPackageName);
   DataDone = false;
-  start_sequence(promo::after_running_fetch(fetching, [this] { Present(); }));
+  start_sequence(promo::after_running_fetch(wide(runtime()).fetching, [this] { Present(); }));
 }
 
 void CallForSliderImages::Present() {
-  if (Fetched) {
+  if (wide(runtime()).Fetched) {
     iron::set_shown(CrossPromotionSlider, true);
     promo::enable_list_builder(JsonHandlerScript);
   } else {
@@ -29,9 +29,9 @@ void CallForSliderImages::Present() {
 iron::Sequence CallForSliderImages::FetchData() {
   runtime().log("Fetching data");
   return promo::fetch_document(
-      runtime(), promo::feed_url(runtime()), &fetching, [this] { iron::set_shown(CrossPromotionSlider, false); },
+      runtime(), promo::feed_url(runtime()), &wide(runtime()).fetching, [this] { iron::set_shown(CrossPromotionSlider, false); },
       [this](const std::string& body) {
-        if (Processjson(body)) Fetched = true;
+        if (Processjson(body)) wide(runtime()).Fetched = true;
       });
 }
 
@@ -41,7 +41,7 @@ bool CallForSliderImages::Processjson(const std::string& text) {
     const iron::JsonValue document = iron::JsonValue::parse(text);
     auto record = std::make_shared<SliderRecord>();
     record->title = document["title"].text();
-    parseJSON = record;
+    wide(runtime()).parseJSON = record;
     const iron::JsonValue games = document["games"];
     for (std::size_t i = 0; i < games.size(); ++i) {
       if (games[i]["packagename"].text() == CurrentAppPackageName) {
@@ -68,7 +68,7 @@ iron::Sequence CallForSliderImages::CallConvertToSprite() {
 
 iron::Sequence CallForSliderImages::ConvertToSpriteBackImage() {
   runtime().log("ConvertTospriteBackImage");
-  return promo::download_pictures(runtime(), parseJSON.get(), &SliderRecord::BackImageLink,
+  return promo::download_pictures(runtime(), wide(runtime()).parseJSON, &SliderRecord::BackImageLink,
                                   &SliderRecord::BackImageLink, &SliderRecord::BackImages,
                                   promo::PictureOptions(0.0f, [this] {
                                     runtime().log("Scroller Turn on");

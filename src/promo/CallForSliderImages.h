@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "promo/promotion_records.h"
@@ -14,9 +13,8 @@ namespace game {
 
 class CallForSliderImages : public iron::Component {
  public:
-  static inline iron::ClassWide<std::shared_ptr<SliderRecord>> parseJSON{nullptr};
-  /// This class fetched and parsed a feed in this run; never cleared.
-  static inline iron::ClassWide<bool> Fetched{false};
+  /// The class-wide record and flags, in the runtime's PromotionFetch.
+  static FeedReader<SliderRecord>& wide(iron::Runtime& runtime) { return promotion_fetch(runtime).slides; }
 
   /// Set in the scene, overridden by the "package_name" setting: the running game's identifier.
   std::string CurrentAppPackageName;
@@ -36,7 +34,6 @@ class CallForSliderImages : public iron::Component {
   static void declare(iron::Fields<CallForSliderImages>& f);
 
  private:
-  static inline iron::ClassWide<bool> fetching{false};
   void Present();
 };
 

@@ -12,20 +12,22 @@ void CrossPromoDataCall::declare(iron::Fields<CrossPromoDataCall>& f) {
 
 void CrossPromoDataCall::on_first_frame() {
   CurrentAppPackageName = promo::own_package_name(runtime(), CurrentAppPackageName);
-  start_sequence(promo::after_running_fetch(fetching, [this] { Present(); }));
+  start_sequence(promo::after_running_fetch(wide(runtime()).fetching, [this] { Present(); }));
   // Either way the lists start empty here; the parse of a fetch fills these.
   auto fresh = std::make_shared<PromotionRecord>();
-  if (const std::shared_ptr<PromotionRecord> old = parseJSON) fresh->title = old->title;
-  parseJSON = fresh;
+  std::shared_ptr<PromotionRecord>& kept = wide(runtime()).parseJSON;
+  if (kept) fresh->title = kept->title;
+  kept = fresh;
 }
 
 std::shared_ptr<PromotionRecord> CrossPromoDataCall::record() {
-  if (!parseJSON.get()) parseJSON = std::make_shared<PromotionRecord>();
-  return parseJSON;
+  std::shared_ptr<PromotionRecord>& kept = wide(runtime()).parseJSON;
+  if (!kept) kept = std::make_shared<PromotionRecord>();
+  return kept;
 }
 
 void CrossPromoDataCall::Present() {
-  if (Fetched) {
+  if (wide(runtime()).Fetched) {
     promo::show_panels(CPShort, CrossPromotionScroller, JSONHandler);
   } else {
     start_sequence(FetchData());
@@ -34,10 +36,10 @@ void CrossPromoDataCall::Present() {
 
 iron::Sequence CrossPromoDataCall::FetchData() {
   return promo::fetch_document(
-      runtime(), promo::feed_url(runtime()), &fetching,
+      runtime(), promo::feed_url(runtime()), &wide(runtime()).fetching,
       [this] { promo::hide_panels(CPShort, CrossPromotionScroller); },
       [this](const std::string& body) {
-        if (Processjson(body)) Fetched = true;
+        if (Processjson(body)) wide(runtime()).Fetched = true;
       });
 }
 
@@ -134,7 +136,7 @@ iron::Sequence CrossPromoDataCall::ConvertInterstitialToSprite() {
   runtime().log("ConvertTospriteBackImage");
   return promo::download_pictures(runtime(), record(), &PromotionRecord::InterStitialLink,
                                   &PromotionRecord::InterStitialLink, &PromotionRecord::InterStitialImage,
-                                  promo::PictureOptions(0.0f, [] { InterstitialAdsCP = true; }));
+                                  promo::PictureOptions(0.0f, [&reader = wide(runtime())] { reader.InterstitialAdsCP = true; }));
 }
 
 IRON_COMPONENT(CrossPromoDataCall);

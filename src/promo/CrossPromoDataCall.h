@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/class_wide.h"
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/net/json_value.h"
@@ -16,10 +15,9 @@ namespace game {
 
 class CrossPromoDataCall : public iron::Component {
  public:
-  /// This class's own record; nothing else reads it.
-  static inline iron::ClassWide<std::shared_ptr<PromotionRecord>> parseJSON{nullptr};
-  static inline iron::ClassWide<bool> Fetched{false};
-  static inline iron::ClassWide<bool> InterstitialAdsCP{false};
+  /// The class-wide record and flags: this class's own copy, in the runtime's PromotionFetch;
+  /// nothing else reads it.
+  static FeedReader<PromotionRecord>& wide(iron::Runtime& runtime) { return promotion_fetch(runtime).chained; }
 
   /// Set in the scene, overridden by the "package_name" setting: the running game's identifier.
   std::string CurrentAppPackageName;
@@ -46,7 +44,6 @@ class CrossPromoDataCall : public iron::Component {
   static void declare(iron::Fields<CrossPromoDataCall>& f);
 
  private:
-  static inline iron::ClassWide<bool> fetching{false};
   void Present();
   /// The current record, made when there is none yet.
   std::shared_ptr<PromotionRecord> record();

@@ -22,7 +22,7 @@ iron::Sequence JsonConvert::Rotate() {
 
 void JsonConvert::ShowNext() {
   // The record may still be downloading, or not be there at all: skip until entry `count` is.
-  const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<PromotionRecord> record = CallForData::wide(runtime()).parseJSON;
   if (!record || count < 0) return;
   const auto i = static_cast<std::size_t>(count);
   if (i >= record->icon.size() || i >= record->IconImages.size() || i >= record->link.size()) return;

@@ -21,7 +21,7 @@ void JsonScrollHandler::declare(iron::Fields<JsonScrollHandler>& f) {
 void JsonScrollHandler::on_first_frame() { start_sequence(BuildList()); }
 
 iron::Sequence JsonScrollHandler::BuildList() {
-  const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<PromotionRecord> record = CallForData::wide(runtime()).parseJSON;
   if (!record) co_return;
   const iron::OperationDecl* click = kind().operation("ClickOnScrollView");
   for (std::size_t i = 0; i < record->BackImageLink.size(); ++i) {
@@ -45,7 +45,7 @@ iron::Sequence JsonScrollHandler::BuildList() {
 
 void JsonScrollHandler::ClickOnScrollView() {
   const iron::SceneObject* selected = runtime().selected_ui().get();
-  const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<PromotionRecord> record = CallForData::wide(runtime()).parseJSON;
   if (!selected || !record) return;
   const std::string& name = selected->name();
   std::int16_t index = 0;

@@ -13,8 +13,8 @@ void Tiv_Ads::declare(iron::Fields<Tiv_Ads>& f) {
 }
 
 void Tiv_Ads::ShowInterstitial() {
-  const std::shared_ptr<PromotionRecord> record = CallForData::parseJSON;
-  if (!CallForData::InterstitialAdsCP || !record || record->InterStitialImage.empty()) return;
+  const std::shared_ptr<PromotionRecord> record = CallForData::wide(runtime()).parseJSON;
+  if (!CallForData::wide(runtime()).InterstitialAdsCP || !record || record->InterStitialImage.empty()) return;
   // Held to the networks' pacing: the player sees one full-screen ad, whoever's, per interval.
   kit::AdNetworks& networks = kit::AdNetworks::of(runtime());
   if (networks.held_back("promo.interstitial")) return;

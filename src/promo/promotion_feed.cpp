@@ -42,7 +42,7 @@ bool show_on_promotion_button(iron::Scene& scene, iron::PictureRef picture) {
 namespace {
 class RunningFetch {
  public:
-  explicit RunningFetch(iron::ClassWide<bool>* flag) : flag_(flag) {
+  explicit RunningFetch(bool* flag) : flag_(flag) {
     if (flag_) *flag_ = true;
   }
   RunningFetch(const RunningFetch&) = delete;
@@ -52,11 +52,11 @@ class RunningFetch {
   }
 
  private:
-  iron::ClassWide<bool>* flag_;
+  bool* flag_;
 };
 }  // namespace
 
-iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, iron::ClassWide<bool>* running,
+iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, bool* running,
                               std::function<void()> failed, std::function<void(const std::string&)> received) {
   const RunningFetch mark(running);
   const auto request = iron::http(runtime).get(url);
@@ -69,7 +69,7 @@ iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, iron::Cla
   }
 }
 
-iron::Sequence after_running_fetch(const iron::ClassWide<bool>& running, std::function<void()> then) {
+iron::Sequence after_running_fetch(const bool& running, std::function<void()> then) {
   while (running) co_await iron::wait_seconds(0);
   if (then) then();
 }

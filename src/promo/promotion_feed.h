@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_wide.h"
 #include "platform/image/image_decoder.h"
 #include "platform/image/picture_decoder.h"
 #include "platform/net/http_client.h"
@@ -82,11 +81,11 @@ iron::Sequence download_pictures(iron::Runtime& runtime, std::shared_ptr<Record>
 /// Fetches `url`, marking `running` (when given) for as long as the fetch lives, which also
 /// ends with its scene. On an error logs "ERROR: " and the error text and calls `failed`;
 /// otherwise hands the body to `received`.
-iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, iron::ClassWide<bool>* running,
+iron::Sequence fetch_document(iron::Runtime& runtime, std::string url, bool* running,
                               std::function<void()> failed, std::function<void(const std::string&)> received);
 
 /// Waits while `running` is set (a fetch of the same reader class is under way, whose parse would
 /// otherwise be replaced by a second one), then calls `then`.
-iron::Sequence after_running_fetch(const iron::ClassWide<bool>& running, std::function<void()> then);
+iron::Sequence after_running_fetch(const bool& running, std::function<void()> then);
 
 }  // namespace game::promo

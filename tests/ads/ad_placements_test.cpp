@@ -69,8 +69,8 @@ class AdPlacements : public testing::Test {
       auto record = std::make_shared<game::PromotionRecord>();
       record->GameName = {"Other Game"};
       record->InterStitialImage = {nullptr};
-      game::CallForData::parseJSON = record;
-      game::CallForData::InterstitialAdsCP = true;
+      game::CallForData::wide(game_->runtime()).parseJSON = record;
+      game::CallForData::wide(game_->runtime()).InterstitialAdsCP = true;
     }
     game_->frames(2);
     reports();
@@ -253,14 +253,14 @@ TEST_F(AdPlacements, BannerIsRequestedOnlyWhileTheFlagIsUp) {
   game_->frames(2);
   EXPECT_EQ(reports(), std::vector<std::string>{"second.banner shown"});
   EXPECT_EQ(game_->get<game::BannerAd>("Banner1").Appid, "demo-app");
-  ASSERT_TRUE(game::BannerAd::bannerView.get());
-  EXPECT_TRUE(game::BannerAd::bannerView.get()->shown());
+  ASSERT_TRUE(game::BannerAd::wide(game_->runtime()).bannerView);
+  EXPECT_TRUE(game::BannerAd::wide(game_->runtime()).bannerView->shown());
 
-  game::BannerAd::showBanner = false;
+  game::BannerAd::wide(game_->runtime()).showBanner = false;
   game_->object("Banner2").set_active(true);
   game_->frames(2);
   EXPECT_TRUE(reports().empty()) << "a banner component starting after the flag went down requests nothing";
-  game::BannerAd::DestroyBanner();
+  game::BannerAd::DestroyBanner(game_->runtime());
   EXPECT_FALSE(game_->object("AdScreen/ad_banner").active_in_hierarchy());
 }
 

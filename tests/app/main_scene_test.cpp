@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt.h"
 #include "support/shipped_scene.h"
 
 namespace {
@@ -46,12 +47,12 @@ TEST_F(MainScene, EveryMissionIsWonByKillingItsEnemies) {
     start(mission);
     const bool needs_key = mission == 2 || mission == 7 || mission == 14 || mission == 20;
     const int enemies = kill_all(mission);
-    EXPECT_EQ(enemies, game::level_setting::enemies_count.get()) << "one enemy per kill needed";
-    EXPECT_EQ(game::vGameController::Mission.get(), !needs_key);
+    EXPECT_EQ(enemies, game::attempt(*runtime_).enemies_count) << "one enemy per kill needed";
+    EXPECT_EQ(game::attempt(*runtime_).Mission, !needs_key);
     if (needs_key) {
-      game::vGameController::key = true;
+      game::attempt(*runtime_).key = true;
       frames(1);
-      EXPECT_TRUE(game::vGameController::Mission.get()) << "the key wins at once while the kills stay on target";
+      EXPECT_TRUE(game::attempt(*runtime_).Mission) << "the key wins at once while the kills stay on target";
     }
     frames(60 * 5);
     EXPECT_TRUE(complete_screen_shown());

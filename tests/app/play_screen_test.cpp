@@ -10,10 +10,10 @@
 #include "kits/character/hero_controller.h"
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
-#include "platform/class_wide.h"
 #include "platform/settings_store.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/sight.h"
+#include "shared/attempt.h"
 #include "support/player.h"
 #include "support/shipped_scene.h"
 
@@ -235,16 +235,16 @@ TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
 TEST_F(PlayScreen, TheClockWaitsForContinueEvenAfterATimeout) {
   start(1);
   player->tap("Continue");
-  game::level_setting::missiontime = 0.5f;
+  game::attempt(*runtime).missiontime = 0.5f;
   player->run(1);
   ASSERT_TRUE(player->drawn("Rate_now")) << "timed out";
-  ASSERT_TRUE(game::vGameController::time_run) << "a timeout leaves the clock running";
+  ASSERT_TRUE(game::attempt(*runtime).time_run) << "a timeout leaves the clock running";
   runtime->load_scene_now("MainScene");
   player->run(3);
-  EXPECT_FLOAT_EQ(game::level_setting::missiontime, 50.0f) << "no time lost under the briefing";
+  EXPECT_FLOAT_EQ(game::attempt(*runtime).missiontime, 50.0f) << "no time lost under the briefing";
   player->tap("Continue");
   player->run(1);
-  EXPECT_LT(game::level_setting::missiontime, 120.0f);
+  EXPECT_LT(game::attempt(*runtime).missiontime, 120.0f);
 }
 
 TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
@@ -299,15 +299,15 @@ TEST_F(PlayScreen, TheSettingsPanelHoldsThePlayStillUntilItIsClosed) {
   start(1);
   player->tap("Continue");
   player->run(1);
-  const float before = game::level_setting::missiontime;
+  const float before = game::attempt(*runtime).missiontime;
   player->tap("setting_btn");
   player->run(5);
-  EXPECT_NEAR(game::level_setting::missiontime, before, 0.01f) << "the mission clock ran under the panel";
+  EXPECT_NEAR(game::attempt(*runtime).missiontime, before, 0.01f) << "the mission clock ran under the panel";
   EXPECT_EQ(player->command("state").find("timescale=1 "), std::string::npos);
   player->tap("settings_close");
   EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
   player->run(1);
-  EXPECT_LT(game::level_setting::missiontime, before - 0.5f) << "the clock did not run on after closing";
+  EXPECT_LT(game::attempt(*runtime).missiontime, before - 0.5f) << "the clock did not run on after closing";
 
   // A pause pressed over the panel closes it: the pause screen's resume is the way back to play.
   player->tap("setting_btn");
@@ -319,7 +319,6 @@ TEST_F(PlayScreen, TheSettingsPanelHoldsThePlayStillUntilItIsClosed) {
 }
 
 TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClock) {
-  iron::reset_class_wide_values();
   auto store = std::make_unique<iron::MemorySettingsStore>();
   store->set_int("CurrentLevel", 1);
   iron::RuntimeConfig config;
@@ -334,16 +333,16 @@ TEST(FullScreenAds, SuspendTheGameInTheWindowWhileTheirCountdownRunsOnTheWallClo
   kit::AdNetworks::of(runtime).put_up_full_screen("second.interstitial", {}, {});
   ASSERT_TRUE(player.drawn("ad_close"));
   EXPECT_EQ(player.error_of("tap pause"), "cannot tap pause: covered by ad_backdrop");
-  const float clock = game::level_setting::missiontime;
+  const float clock = game::attempt(runtime).missiontime;
   const double game_time = runtime.clock().game_time();
   player.run(4);
-  EXPECT_FLOAT_EQ(game::level_setting::missiontime, clock) << "the mission clock waits under the ad";
+  EXPECT_FLOAT_EQ(game::attempt(runtime).missiontime, clock) << "the mission clock waits under the ad";
   EXPECT_EQ(runtime.clock().game_time(), game_time);
   EXPECT_NE(player.command("show countdown").find("Closes in 1"), std::string::npos);
   player.run(2);
   EXPECT_FALSE(player.drawn("ad_close")) << "played out after 5 s";
-  EXPECT_LT(game::level_setting::missiontime, clock) << "and play goes on";
-  EXPECT_GT(game::level_setting::missiontime, clock - 1.5f);
+  EXPECT_LT(game::attempt(runtime).missiontime, clock) << "and play goes on";
+  EXPECT_GT(game::attempt(runtime).missiontime, clock - 1.5f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "mission/level_setting.h"
 #include "mission/vGameController.h"
 #include "platform/runtime.h"
+#include "shared/attempt.h"
 #include "support/shipped_scene.h"
 
 namespace {
@@ -24,9 +25,9 @@ class Playthrough : public testing::Test {
     run("tap Continue");
   }
   void run(const std::string& line) { ASSERT_NO_THROW(console_->execute(line)) << line; }
-  bool won() const { return game::vGameController::Mission.get(); }
+  bool won() const { return game::attempt(*runtime_).Mission; }
   kit::HeroController& hero() { return *runtime_->scene().find("Hero1")->get<kit::HeroController>(); }
-  float time_left() const { return game::level_setting::missiontime.get(); }
+  float time_left() const { return game::attempt(*runtime_).missiontime; }
   /// Pushes the movement stick towards `point`, relative to the view as the hero moves.
   void walk_towards(iron::Vec3 point) {
     const iron::Vec3 to = point - runtime_->scene().find("Hero1")->position();
@@ -82,7 +83,7 @@ TEST_F(Playthrough, Mission1WalkingUpToTheEnemiesAndFightingThem) {
 
 TEST_F(Playthrough, Mission2IsWonByWalkingIntoTheKey) {
   start(2);
-  for (int k = 1; k <= game::level_setting::enemies_count.get(); ++k) {
+  for (int k = 1; k <= game::attempt(*runtime_).enemies_count; ++k) {
     run("damage Enemy2_" + std::to_string(k) + " 200");
     run("frames 2");
   }

@@ -5,6 +5,7 @@
 
 #include "combat/EnemyCharacter.h"
 #include "kits/character/enemy_ai.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Tally {
 };
 
 Tally tally(TestGame& g) {
-  return {EnemyCharacter::kill, EnemyCharacter::enemy_kill, EnemyCharacter::enemyscore,
+  return {game::attempt(g.runtime()).kill, game::attempt(g.runtime()).enemy_kill, game::attempt(g.runtime()).enemyscore,
           g.store().get_int("Score", 0)};
 }
 
@@ -101,7 +102,7 @@ TEST(EnemyDeathAccounting, CountersAcrossAttempts) {
   expect_tally(g, {2, 200, 200, 200});
 
   // A new attempt resets kill only; enemyscore shows the last result until the next kill.
-  EnemyCharacter::kill = 0;
+  game::attempt(g.runtime()).kill = 0;
   g.frames(3, kOneStep);
   expect_tally(g, {0, 200, 200, 200});
 
@@ -121,7 +122,7 @@ TEST(EnemyDeathAccounting, LivingEnemyRecoversLikeThePlainKitEnemy) {
   g.frames(10, kOneStep);
   EXPECT_GT(game_enemy.health, 30.0f);
   EXPECT_FLOAT_EQ(game_enemy.health, kit_enemy.health);
-  EXPECT_EQ(EnemyCharacter::kill, 0);
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "combat/dec_health.h"
 #include "combat/destroy_enemy.h"
 #include "platform/physics/collider.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 namespace {
@@ -67,17 +68,17 @@ TEST_F(Fight, EveryHitVolumeOfTheEnemyHurtsWithoutDeadCheck) {
   hit("Enemy/Body/Head", "Car");
   EXPECT_FLOAT_EQ(enemy().health, -50.0f);
   EXPECT_FLOAT_EQ(g.get<EnemyCharacter>("Bystander").health, 40.0f);
-  EXPECT_EQ(EnemyCharacter::kill, 1);
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 1);
 }
 
 TEST_F(Fight, CarHitIsCountedNextStepAndTheEnemyGoesFiveSecondsLater) {
   iron::ObjRef body = g.object("Enemy").ref();
   hit("Enemy", "Car");
   EXPECT_FLOAT_EQ(enemy().health, -10.0f);
-  EXPECT_EQ(EnemyCharacter::kill, 0) << "the hit volume doesn't count the kill itself";
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 0) << "the hit volume doesn't count the kill itself";
 
   g.frames(1, kOneStep);  // the step counts it; the after-frame pass asks for removal
-  EXPECT_EQ(EnemyCharacter::kill, 1);
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 1);
   EXPECT_EQ(g.store().get_int("Score", 0), 100);
   const double seen_at = g.runtime().clock().game_time();
 
@@ -89,7 +90,7 @@ TEST_F(Fight, CarHitIsCountedNextStepAndTheEnemyGoesFiveSecondsLater) {
   g.frames(1, kOneStep);
   EXPECT_FALSE(body);
   EXPECT_EQ(g.scene().find_any("Enemy/Body/Head"), nullptr) << "its hit volumes go with it";
-  EXPECT_EQ(EnemyCharacter::kill, 1);
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 1);
 }
 
 TEST_F(Fight, ComponentsWithoutAnEnemyDoNothing) {
@@ -109,9 +110,9 @@ TEST_F(Fight, CarThrownIntoTheHitVolumeThroughPhysics) {
   g.object("Car").set_position({0.3f, 0, 0});  // into the enemy's own volume, clear of its head
   g.frames(1, kOneStep);
   EXPECT_FLOAT_EQ(enemy().health, -10.0f);
-  EXPECT_EQ(EnemyCharacter::kill, 0) << "the enemy's step ran before the touch";
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 0) << "the enemy's step ran before the touch";
   g.frames(1, kOneStep);
-  EXPECT_EQ(EnemyCharacter::kill, 1);
+  EXPECT_EQ(game::attempt(g.runtime()).kill, 1);
   g.frames(10, kOneStep);
   EXPECT_FLOAT_EQ(enemy().health, -10.0f) << "staying inside hurts no more";
 }

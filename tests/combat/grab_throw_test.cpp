@@ -55,12 +55,12 @@ struct Grab : ::testing::Test {
 TEST_F(Grab, TheVolumeShowsTheButtonAndPublishesTheCar) {
   steps(2);
   EXPECT_TRUE(button());
-  EXPECT_EQ(detection::current_car_No.get(), 3);
-  EXPECT_EQ(detection::current_car.get().get(), &g.object("StreetCar"));
+  EXPECT_EQ(game::detection::wide(g.runtime()).current_car_No, 3);
+  EXPECT_EQ(game::detection::wide(g.runtime()).current_car.get(), &g.object("StreetCar"));
   hero_to({0, 0, 20});
   steps(2);
   EXPECT_FALSE(button()) << "leaving hides it";
-  EXPECT_EQ(detection::current_car_No.get(), 3) << "the current car outlives the visit";
+  EXPECT_EQ(game::detection::wide(g.runtime()).current_car_No, 3) << "the current car outlives the visit";
   hero_to({0, 0, 0});
   steps(2);
   g.get<detection>("StreetCar").on_trigger_exit(g.get<iron::SphereCollider>("Walker"));
@@ -74,7 +74,7 @@ TEST_F(Grab, AnUnknownCarNumberKeepsThePreviousModel) {
   EXPECT_EQ(&grabber().Child_Current_Car.source(), &grabber().car3.source());
   hero_to({-40, 0, 0});
   steps(2);
-  EXPECT_EQ(detection::current_car_No.get(), 9);
+  EXPECT_EQ(game::detection::wide(g.runtime()).current_car_No, 9);
   EXPECT_EQ(&grabber().Child_Current_Car.source(), &grabber().car3.source());
 }
 

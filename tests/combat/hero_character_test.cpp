@@ -5,6 +5,7 @@
 #include "mission/vGameController.h"
 #include "pickups/Increase_Health.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(HeroHud, GatingByStateAndMission) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    game::vGameController::Mission = c.mission_won;
+    game::attempt(g.runtime()).Mission = c.mission_won;
     set_all(c.start_on);
     hero().set_states(c.grounded, c.sprinting, c.flying);
     g.frames(1, kOneStep);
@@ -133,10 +134,10 @@ TEST_F(HeroHud, MissingReferencesAreSkipped) {
 
 TEST_F(HeroHud, PendingHealAddsFifteenOnceWithoutCap) {
   hero().health = 95;
-  game::Increase_Health::increasehealth = true;
+  game::Increase_Health::wide(g.runtime()).increasehealth = true;
   g.frames(1);
   EXPECT_FLOAT_EQ(hero().health, 110.0f);
-  EXPECT_FALSE(game::Increase_Health::increasehealth);
+  EXPECT_FALSE(game::Increase_Health::wide(g.runtime()).increasehealth);
   g.frames(3);
   EXPECT_FLOAT_EQ(hero().health, 110.0f);
 }

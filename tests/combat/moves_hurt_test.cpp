@@ -9,9 +9,9 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui/widgets.h"
-#include "platform/class_wide.h"
 #include "platform/device.h"
 #include "platform/settings_store.h"
+#include "shared/attempt.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ class MovesHurt : public testing::Test {
     for (std::size_t k = 1; k < spare_.size(); ++k) spare_[k]->set_active(false);
   }
   static std::unique_ptr<iron::Runtime> restart(int mission, int hero) {
-    iron::reset_class_wide_values();
-    auto store = std::make_unique<iron::MemorySettingsStore>();
+      auto store = std::make_unique<iron::MemorySettingsStore>();
     store->set_int("CurrentLevel", mission);
     store->set_int("CurrentItemInPlay", hero);
     auto runtime = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),
@@ -70,7 +69,7 @@ TEST_F(MovesHurt, TheSlamsCracksHurtAnEnemyInsideThem) {
   press("Power1");
   seconds(0.8);  // the wind-up, then the cracks
   EXPECT_LE(enemy.health, -10.0f) << "the cracks take 50";
-  EXPECT_EQ(game::EnemyCharacter::kill, 1) << "and the death is counted";
+  EXPECT_EQ(game::attempt(*runtime_).kill, 1) << "and the death is counted";
 }
 
 // A car grabbed from the street and thrown at an enemy ahead, a little off the hero's heading:

@@ -216,7 +216,7 @@ TEST_F(HeroShop, ResetVideoWatchedToTheEndPaysIntoTheWipedStore) {
 TEST_F(HeroShop, BackShowsAnInterstitialAndEndsTheBanners) {
   open();
   ASSERT_TRUE(game_.get<iron::Button>("Canvas/back").press());
-  EXPECT_FALSE(game::BannerAd::showBanner.get());
+  EXPECT_FALSE(game::BannerAd::wide(game_.runtime()).showBanner);
   EXPECT_EQ(ads(), std::vector<std::string>{"second.interstitial shown"});
   game_.frames(1);
   EXPECT_EQ(game_.runtime().active_scene_name(), "MainMenu");

@@ -2,6 +2,7 @@
 // its icon, the resets, the way back and the progress shortcuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -87,6 +88,20 @@ TEST(LevelSelect, UnlocksEveryCompletedMissionAndTheOneAfterTheHighest) {
   }
 }
 
+TEST(LevelSelect, FindsAnIconsLockByItsNameWhereverItStandsAmongTheChildren) {
+  nlohmann::json scene = nlohmann::json::parse(menu_test::shipped_scene("LevelManager"));
+  nlohmann::json& children = scene["templates"]["LevelIcon"]["children"];
+  ASSERT_EQ(children[1]["name"], "Lock");
+  std::rotate(children.begin(), children.begin() + 1, children.end());  // Lock first, Number second
+  TestGame game({{"LevelManager", scene.dump()}, {"Loading", kEmptyScene}}, menu_test::serving_ads());
+  game.store().set_int("Level1", 1);
+  game.frames(2);
+  EXPECT_EQ(unlocked(game), range(1, 2));
+  EXPECT_TRUE(game.object(icon(3) + "/Number").active_self()) << "only the lock is switched";
+  ASSERT_TRUE(game.get<iron::Button>(icon(2)).press());
+  EXPECT_EQ(game.store().get_int("CurrentLevel", 0), 2);
+}
+
 TEST(LevelSelect, AnIconStartsItsMissionOnlyWhenUnlocked) {
   struct Case {
     int icon;
@@ -147,7 +162,7 @@ TEST(LevelSelect, BackShowsAnInterstitialAndEndsTheBanners) {
   auto game = level_select();
   ASSERT_TRUE(game->get<iron::Button>("Canvas/Back").press());
   EXPECT_EQ(ads(*game), std::vector<std::string>{"second.interstitial shown"});
-  EXPECT_FALSE(game::BannerAd::showBanner.get());
+  EXPECT_FALSE(game::BannerAd::wide(game->runtime()).showBanner);
   game->frames(1);
   EXPECT_EQ(game->runtime().active_scene_name(), "InappScene");
 }

@@ -60,7 +60,7 @@ TEST_F(MainMenu, StartUpBarStaysUntilItReadsExactlyFullOnTheFirstVisitOnly) {
   game_.frames(1);
   EXPECT_FALSE(active("b_g_img"));
   EXPECT_FALSE(active("loading_img"));
-  EXPECT_FALSE(game::Handling::need_bar.get());
+  EXPECT_FALSE(game::Handling::wide(game_.runtime()).need_bar);
 }
 
 TEST(MainMenuBar, FillsOverItsSecondsOnceARunAndIsHiddenAtOnceOnLaterVisits) {

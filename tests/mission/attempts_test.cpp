@@ -5,6 +5,7 @@
 #include <map>
 
 #include "mission/mission_game.h"
+#include "shared/attempt.h"
 
 using game::level_setting;
 using game::vGameController;
@@ -25,7 +26,7 @@ TEST(MissionAttempts, TheNextAttemptsClockWaitsForContinueAfterATimeoutOrAWin) {
     if (c.win) {
       game.kill({"E1"});
       game.seconds(2);
-      ASSERT_TRUE(vGameController::Mission);
+      ASSERT_TRUE(game::attempt(game.runtime()).Mission);
     } else {
       game.seconds(1);
       ASSERT_TRUE(game.controller().failed);
@@ -35,13 +36,13 @@ TEST(MissionAttempts, TheNextAttemptsClockWaitsForContinueAfterATimeoutOrAWin) {
     game.frames(1);
     ASSERT_TRUE(game.shown("HUD/Instructions"));
     EXPECT_FALSE(game.controller().failed);
-    EXPECT_FALSE(vGameController::Mission);
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission);
     game.frames(10);
-    EXPECT_FLOAT_EQ(level_setting::missiontime, 0.5f) << "nothing counted behind the panel";
+    EXPECT_FLOAT_EQ(game::attempt(game.runtime()).missiontime, 0.5f) << "nothing counted behind the panel";
 
     game.controller().Continue();
     game.frames(10);
-    EXPECT_LT(level_setting::missiontime, 0.5f);
+    EXPECT_LT(game::attempt(game.runtime()).missiontime, 0.5f);
   }
 }
 
@@ -68,7 +69,7 @@ TEST(MissionAttempts, SceneLoadReattachesOnlyWhenTheHeroInPlayIsGoneOrDead) {
     game.runtime().load_scene("Arena");
     game.frames(1);
     ASSERT_EQ(game.runtime().active_scene_name(), "Arena");
-    EXPECT_EQ(vGameController::time_run, c.reloaded) << "OnReloadGame raised";
+    EXPECT_EQ(game::attempt(game.runtime()).time_run, c.reloaded) << "OnReloadGame raised";
     kit::HeroController& attached = game.get<kit::HeroController>(c.attached_to);
     EXPECT_EQ(controller.currentController.get(), &attached);
     EXPECT_EQ(controller.currentPlayer.get(), &attached.object());
@@ -85,7 +86,7 @@ TEST(MissionAttempts, ControllerWithEveryReferenceEmptyStillRunsItsStates) {
   auto& controller = game.get<vGameController>("GameController");
   // No level published a target, so the zero tally meets it: mission 1 is won at once, and the
   // clock at 0 fails the attempt too.
-  EXPECT_TRUE(vGameController::Mission);
+  EXPECT_TRUE(game::attempt(game.runtime()).Mission);
   EXPECT_TRUE(controller.failed);
   // The record reads "CurrentLevel" with its own default of 0.
   EXPECT_EQ(game.store().entries(), (std::map<std::string, std::int32_t>{{"Level0", 1}}));
@@ -95,7 +96,7 @@ TEST(MissionAttempts, ControllerWithEveryReferenceEmptyStillRunsItsStates) {
   game.seconds(1);
   controller.resume();
   game.seconds(5);
-  EXPECT_FALSE(vGameController::time_run) << "the complete sequence reached its victory step";
+  EXPECT_FALSE(game::attempt(game.runtime()).time_run) << "the complete sequence reached its victory step";
   controller.OnCharacterDead(controller.object());
   controller.Spawn(controller.spawnPoint);
   controller.OnLevelFinishedLoading("MainScene");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/mission_game.h"
+#include "shared/attempt.h"
 
 using game::EnemyCharacter;
 using game::level_setting;
@@ -22,8 +23,8 @@ void expect_failed_screen(MissionGame& game) {
   EXPECT_FALSE(game.image_on("HUD/HealthBarBack"));
   for (auto& c : game.object("VehicleCamera").components())
     EXPECT_FALSE(c->enabled()) << c->kind().name << " of the vehicle camera";
-  EXPECT_EQ(EnemyCharacter::kill, 0);
-  EXPECT_EQ(game.text("Failed/Score_failed"), std::to_string(EnemyCharacter::enemy_kill));
+  EXPECT_EQ(game::attempt(game.runtime()).kill, 0);
+  EXPECT_EQ(game.text("Failed/Score_failed"), std::to_string(game::attempt(game.runtime()).enemy_kill));
   EXPECT_NEAR(glm::distance(game.object("Hero0").position(), iron::Vec3(-600, 0, -700)), 0.0f, 1e-3f);
 }
 
@@ -39,18 +40,18 @@ int run_to_timeout(MissionGame& game) {
 
 TEST(MissionFailure, TimeoutFailsOnceWithTheFailedScreenFromTheNextFrame) {
   MissionGame game(short_mission());
-  EnemyCharacter::enemy_kill = 1200;  // kills of earlier attempts stay in the lifetime count
+  game::attempt(game.runtime()).enemy_kill = 1200;  // kills of earlier attempts stay in the lifetime count
   game.start_playing();
   game.kill({"E1"});
-  ASSERT_EQ(EnemyCharacter::kill, 1);
+  ASSERT_EQ(game::attempt(game.runtime()).kill, 1);
 
   const int frames = run_to_timeout(game);
   EXPECT_NEAR(frames, 29, 2);
-  EXPECT_LE(level_setting::missiontime, 0.0f);
+  EXPECT_LE(game::attempt(game.runtime()).missiontime, 0.0f);
   EXPECT_EQ(game.text("HUD/timer/Timer"), "00:00");
   EXPECT_EQ(game.plays("FailSound"), 1);
   EXPECT_FALSE(game.shown("Failed")) << "not in the frame of the timeout";
-  EXPECT_EQ(EnemyCharacter::kill, 1);
+  EXPECT_EQ(game::attempt(game.runtime()).kill, 1);
 
   game.frames(1);
   expect_failed_screen(game);
@@ -61,7 +62,7 @@ TEST(MissionFailure, TimeoutFailsOnceWithTheFailedScreenFromTheNextFrame) {
   game.hero().health = 30;
   game.frames(120);
   EXPECT_EQ(game.plays("FailSound"), 1);
-  EXPECT_TRUE(vGameController::time_run);
+  EXPECT_TRUE(game::attempt(game.runtime()).time_run);
   EXPECT_FLOAT_EQ(game.get<iron::Image>("HUD/HealthBar").fill(), fill);
 }
 
@@ -78,7 +79,7 @@ TEST(MissionFailure, DeathFailsAMomentLaterAndBlocksTheTimeout) {
   expect_failed_screen(game);
 
   game.frames(120);
-  EXPECT_LT(level_setting::missiontime, 0.0f);
+  EXPECT_LT(game::attempt(game.runtime()).missiontime, 0.0f);
   EXPECT_EQ(game.plays("FailSound"), 1) << "a failed attempt has no timeout";
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads/BannerAd.h"
 #include "mission/mission_game.h"
+#include "shared/attempt.h"
 
 using game::BannerAd;
 using game::EnemyCharacter;
@@ -44,7 +45,7 @@ TEST(MissionLeaving, EachWayOutLoadsItsSceneOnTheNextFrame) {
     game.start_playing();
     game.controller().pause();
     game.object("Failed").set_active(true);
-    EnemyCharacter::kill = 1;
+    game::attempt(game.runtime()).kill = 1;
     const iron::ObjRef old_controller = game.object("GameController").ref();
 
     // Called the way a button binding calls it: by its name in the scene data.
@@ -54,14 +55,14 @@ TEST(MissionLeaving, EachWayOutLoadsItsSceneOnTheNextFrame) {
     op->call(controller, {});
 
     EXPECT_FLOAT_EQ(game.time_scale(), 1.0f) << "every way out leaves a pause behind";
-    EXPECT_EQ(BannerAd::showBanner, !c.clears_banner);
+    EXPECT_EQ(game::BannerAd::wide(game.runtime()).showBanner, !c.clears_banner);
     EXPECT_EQ(game.shown("HUD/LoadingText"), c.shows_loading);
     EXPECT_EQ(game.shown("HUD/LoadingCircle"), c.shows_loading);
     EXPECT_EQ(urls_opened(game, mission_test::kStoreUrl), c.opens_store_page ? 1 : 0);
     EXPECT_EQ(game.runtime().quit_requested(), !c.scene);
     EXPECT_EQ(game.runtime().active_scene_name(), "MainScene") << "loads wait for the next frame";
     for (const std::string screen : {"Paused", "Failed"}) EXPECT_EQ(game.shown(screen), screen != c.hides) << screen;
-    EXPECT_EQ(EnemyCharacter::kill, std::string(c.operation) == "Next_Level" ? 0 : 1);
+    EXPECT_EQ(game::attempt(game.runtime()).kill, std::string(c.operation) == "Next_Level" ? 0 : 1);
 
     game.frames(1);
     EXPECT_EQ(game.runtime().active_scene_name(), c.scene.value_or("MainScene"));

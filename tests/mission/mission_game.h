@@ -27,6 +27,7 @@ inline constexpr const char* kStoreUrl = "https://store.example/ironpolis";
 struct Level {
   std::int32_t enemies;
   float seconds;
+  bool needs_key = false;
 };
 
 struct SceneSetup {
@@ -65,6 +66,7 @@ inline std::string main_scene(const SceneSetup& setup) {
                         {{{"type", "level_setting"},
                           {"mission", "mission " + std::to_string(n)},
                           {"enemies", setup.levels[i].enemies},
+                          {"needs_key", setup.levels[i].needs_key},
                           {"mission_time", setup.levels[i].seconds},
                           {"Position", name + "/Start"}}}},
                        {"children", {{{"name", "Start"}, {"position", {n, 0, 2 * n}}, {"rotation", {0, 10 * n, 0}}}}}});

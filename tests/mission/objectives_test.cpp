@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <vector>
 
 #include "menus/LevelManager.h"
 #include "mission/door_check.h"
 #include "mission/mission_game.h"
 #include "mission/missionComplete.h"
+#include "shared/attempt.h"
 
 using game::EnemyCharacter;
 using game::vGameController;
@@ -33,15 +33,15 @@ TEST(MissionObjectives, TheKillThatMeetsTheTargetWinsInItsFrameAndTheScreenFollo
   game.start_playing();
 
   game.kill({"E1"});
-  EXPECT_EQ(EnemyCharacter::kill, 1);
-  EXPECT_FALSE(vGameController::Mission);
+  EXPECT_EQ(game::attempt(game.runtime()).kill, 1);
+  EXPECT_FALSE(game::attempt(game.runtime()).Mission);
   EXPECT_EQ(game.text("HUD/Scorer/Score"), "140") << "the coin text follows the balance as the kill pays";
   EXPECT_TRUE(game.shown("Cage"));
 
   game.kill({"E2"});
-  EXPECT_TRUE(vGameController::Mission);
-  EXPECT_EQ(EnemyCharacter::kill, 0);
-  EXPECT_EQ(EnemyCharacter::enemyscore, 200) << "the win leaves the points of the kills";
+  EXPECT_TRUE(game::attempt(game.runtime()).Mission);
+  EXPECT_EQ(game::attempt(game.runtime()).kill, 0);
+  EXPECT_EQ(game::attempt(game.runtime()).enemyscore, 200) << "the win leaves the points of the kills";
   EXPECT_EQ(game.text("HUD/Scorer/Score"), "240");
   EXPECT_EQ(game.text("Complete/Score_Gain"), "200");
   EXPECT_EQ(game.store().get_int("Level1", 0), 1);
@@ -53,12 +53,12 @@ TEST(MissionObjectives, TheKillThatMeetsTheTargetWinsInItsFrameAndTheScreenFollo
   game.frames(89);
   EXPECT_EQ(game.plays("WinSound"), 0);
   EXPECT_NE(game.get<iron::Animator>("Hero0").current(), "Victory11");
-  EXPECT_TRUE(vGameController::time_run);
+  EXPECT_TRUE(game::attempt(game.runtime()).time_run);
   game.frames(1);
   EXPECT_EQ(game.plays("WinSound"), 1);
   EXPECT_EQ(game.get<iron::Animator>("Hero0").current(), "Victory11");
-  EXPECT_FALSE(vGameController::time_run);
-  const float stopped_at = game::level_setting::missiontime;
+  EXPECT_FALSE(game::attempt(game.runtime()).time_run);
+  const float stopped_at = game::attempt(game.runtime()).missiontime;
 
   // 3 s: the particles; 4.5 s: the mission-complete screen, not a frame earlier.
   game.frames(89);
@@ -72,7 +72,7 @@ TEST(MissionObjectives, TheKillThatMeetsTheTargetWinsInItsFrameAndTheScreenFollo
 
   game.frames(300);
   EXPECT_EQ(game.plays("WinSound"), 1) << "the reset tally keeps the check from winning again";
-  EXPECT_FLOAT_EQ(game::level_setting::missiontime, stopped_at);
+  EXPECT_FLOAT_EQ(game::attempt(game.runtime()).missiontime, stopped_at);
 }
 
 TEST(MissionObjectives, OnlyAnExactTallyWins) {
@@ -93,36 +93,37 @@ TEST(MissionObjectives, OnlyAnExactTallyWins) {
     game.store().set_int("CurrentLevel", 1);
     game.start_playing();
     for (auto& step : c.kills) {
-      EXPECT_FALSE(vGameController::Mission);
+      EXPECT_FALSE(game::attempt(game.runtime()).Mission);
       game.kill(step);
     }
     game.frames(60);
-    EXPECT_EQ(vGameController::Mission, c.won);
+    EXPECT_EQ(game::attempt(game.runtime()).Mission, c.won);
     EXPECT_EQ(game.store().has("Level1"), c.won);
-    EXPECT_EQ(EnemyCharacter::kill, c.won ? 0 : 3);
+    EXPECT_EQ(game::attempt(game.runtime()).kill, c.won ? 0 : 3);
     EXPECT_EQ(game.shown("Cage"), !c.won);
   }
 }
 
-TEST(MissionObjectives, MissionsTwoSevenFourteenAndTwentyAlsoNeedTheKey) {
-  const std::set<int> key_missions{2, 7, 14, 20};
-  for (int mission = 1; mission <= 20; ++mission) {
+TEST(MissionObjectives, ALevelThatNeedsItsKeyIsWonOnlyOnceTheKeyIsTaken) {
+  // Which missions need a key is level data: here mission 2 of three.
+  const std::vector<mission_test::Level> levels{{1, 60.0f}, {1, 60.0f, true}, {1, 60.0f}};
+  for (int mission = 1; mission <= 3; ++mission) {
     SCOPED_TRACE("mission " + std::to_string(mission));
-    MissionGame game(SceneSetup{.levels = std::vector<mission_test::Level>(20, {1, 60.0f})});
+    MissionGame game(SceneSetup{.levels = levels});
     game.store().set_int("CurrentLevel", mission);
     game.start_playing();
 
     game.kill({"E1"});
-    const bool needs_key = key_missions.contains(mission);
-    EXPECT_EQ(vGameController::Mission, !needs_key);
+    const bool needs_key = levels[mission - 1].needs_key;
+    EXPECT_EQ(game::attempt(game.runtime()).Mission, !needs_key);
     EXPECT_FALSE(game.shown("Cage")) << "the cage only counts kills";
     if (!needs_key) continue;
 
     game.frames(30);
-    EXPECT_FALSE(vGameController::Mission) << "the tally alone never wins";
-    vGameController::key = true;
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission) << "the tally alone never wins";
+    game::attempt(game.runtime()).key = true;
     game.frames(1);
-    EXPECT_TRUE(vGameController::Mission) << "the key wins while the tally stays at the target";
+    EXPECT_TRUE(game::attempt(game.runtime()).Mission) << "the key wins while the tally stays at the target";
     EXPECT_EQ(game.store().get_int("Level" + std::to_string(mission), 0), 1);
   }
 }
@@ -141,14 +142,14 @@ TEST(MissionObjectives, KeyOnlyCountsWithTheTallyExactlyAtTheTarget) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MissionGame game(SceneSetup{.levels = std::vector<mission_test::Level>(20, {1, 60.0f})});
-    game.store().set_int("CurrentLevel", 7);
+    MissionGame game(SceneSetup{.levels = {{1, 60.0f, true}}});
+    game.store().set_int("CurrentLevel", 1);
     game.start_playing();
-    vGameController::key = c.key_first;
+    game::attempt(game.runtime()).key = c.key_first;
     for (auto& step : c.kills) game.kill(step);
-    vGameController::key = true;
+    game::attempt(game.runtime()).key = true;
     game.frames(30);
-    EXPECT_EQ(vGameController::Mission, c.won);
+    EXPECT_EQ(game::attempt(game.runtime()).Mission, c.won);
   }
 }
 
@@ -165,7 +166,7 @@ TEST(MissionObjectives, CageOpensOnceAndStaysOpen) {
   // Even a tally back at the target finds it open and leaves the scene alone.
   game.object("Cage").set_active(true);
   game.get<iron::Animator>("Prisoner").play("idle");
-  EnemyCharacter::kill = 2;
+  game::attempt(game.runtime()).kill = 2;
   game.frames(1);
   EXPECT_TRUE(game.shown("Cage"));
   EXPECT_EQ(game.get<iron::Animator>("Prisoner").current(), "idle");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/mission_game.h"
+#include "shared/attempt.h"
 
 using game::level_setting;
 using game::vGameController;
@@ -12,13 +13,13 @@ namespace {
 TEST(MissionPlay, ContinueStartsTheMusicTheControlsAndTheCountdown) {
   MissionGame game;
   game.frames(30);
-  EXPECT_FLOAT_EQ(level_setting::missiontime, 60.0f) << "no countdown behind the instruction panel";
+  EXPECT_FLOAT_EQ(game::attempt(game.runtime()).missiontime, 60.0f) << "no countdown behind the instruction panel";
 
   game.controller().Continue();
   EXPECT_TRUE(game.get<iron::SoundSource>("Music").playing());
   EXPECT_FALSE(game.shown("HUD/Instructions"));
   EXPECT_TRUE(game.shown("HUD/MobileControl"));
-  EXPECT_TRUE(vGameController::time_run);
+  EXPECT_TRUE(game::attempt(game.runtime()).time_run);
   EXPECT_TRUE(game.image_on("Joy1"));
   EXPECT_TRUE(game.image_on("Joy2"));
   EXPECT_TRUE(game.shown("HUD/PauseButton"));
@@ -27,17 +28,17 @@ TEST(MissionPlay, ContinueStartsTheMusicTheControlsAndTheCountdown) {
   // The text shows the time as it stood before the frame's count-down.
   game.frames(1);
   EXPECT_EQ(game.text("HUD/timer/Timer"), "01:00");
-  EXPECT_NEAR(level_setting::missiontime, 60.0f - 1.0f / 60, 1e-4f);
+  EXPECT_NEAR(game::attempt(game.runtime()).missiontime, 60.0f - 1.0f / 60, 1e-4f);
   game.frames(59);
   EXPECT_EQ(game.text("HUD/timer/Timer"), "00:59");
-  EXPECT_NEAR(level_setting::missiontime, 59.0f, 1e-3f);
+  EXPECT_NEAR(game::attempt(game.runtime()).missiontime, 59.0f, 1e-3f);
 }
 
 TEST(MissionPlay, PauseAllButFreezesTheTimerAndResumeBringsTheHudBack) {
   MissionGame game;
   game.start_playing();
   game.frames(60);
-  const float before = level_setting::missiontime;
+  const float before = game::attempt(game.runtime()).missiontime;
 
   game.controller().pause();
   EXPECT_FLOAT_EQ(game.time_scale(), vGameController::kPausedTimeScale);
@@ -49,8 +50,8 @@ TEST(MissionPlay, PauseAllButFreezesTheTimerAndResumeBringsTheHudBack) {
   EXPECT_FALSE(game.image_on("HUD/HealthBarBack"));
 
   game.frames(600);  // ten seconds of real time
-  EXPECT_TRUE(vGameController::time_run) << "pausing doesn't stop the timer";
-  EXPECT_LT(before - level_setting::missiontime, 1e-3f);
+  EXPECT_TRUE(game::attempt(game.runtime()).time_run) << "pausing doesn't stop the timer";
+  EXPECT_LT(before - game::attempt(game.runtime()).missiontime, 1e-3f);
 
   game.controller().resume();
   EXPECT_FLOAT_EQ(game.time_scale(), 1.0f);
@@ -62,7 +63,7 @@ TEST(MissionPlay, PauseAllButFreezesTheTimerAndResumeBringsTheHudBack) {
   EXPECT_FALSE(game.shown("HUD/LoadingText"));
   EXPECT_FALSE(game.shown("HUD/LoadingCircle"));
   game.frames(60);
-  EXPECT_NEAR(before - level_setting::missiontime, 1.0f, 1e-3f);
+  EXPECT_NEAR(before - game::attempt(game.runtime()).missiontime, 1.0f, 1e-3f);
 }
 
 TEST(MissionPlay, HealthBarShowsHealthOverAFixedHundred) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "mission/mission_game.h"
+#include "shared/attempt.h"
 
-using game::EnemyCharacter;
 using game::level_setting;
 using game::vGameController;
 using mission_test::MissionGame;
@@ -22,7 +24,7 @@ TEST(MissionStartUp, EmptyStoreStartsMissionOneWithHeroZeroAndTheInstructions) {
   EXPECT_TRUE(game.shown("Level1"));
   EXPECT_FALSE(game.shown("Level2"));
   EXPECT_EQ(game.text("HUD/Scorer/Score"), "0");
-  EXPECT_EQ(level_setting::enemies_count, 2);
+  EXPECT_EQ(game::attempt(game.runtime()).enemies_count, 2);
   // Published before the controller's first after-frame pass, so the first timer text is right.
   EXPECT_EQ(game.text("HUD/timer/Timer"), "01:00");
 
@@ -53,7 +55,7 @@ TEST(MissionStartUp, StoredChoicesPickTheHeroTheLevelAndTheCoinText) {
   EXPECT_FALSE(game.shown("Level1"));
   EXPECT_TRUE(game.shown("Level3"));
   EXPECT_EQ(game.text("HUD/Scorer/Score"), "2500");
-  EXPECT_EQ(level_setting::enemies_count, 3);
+  EXPECT_EQ(game::attempt(game.runtime()).enemies_count, 3);
   EXPECT_EQ(game.text("HUD/timer/Timer"), "01:30");
   EXPECT_EQ(game.controller().player22.get(), &game.object("Hero1"));
 }
@@ -84,26 +86,50 @@ TEST(MissionStartUp, LevelFindsTheHeroAgainOnceItHasGone) {
   EXPECT_EQ(level.Player.get(), &game.object("Hero1"));
 }
 
+TEST(MissionStartUp, ALevelWhoseKillTargetIsUnsetOrBelowOneIsASceneError) {
+  // A target of 0 would be met by the empty tally on the first frame.
+  for (const std::optional<int> enemies : {std::optional<int>{0}, std::optional<int>{-3}, std::optional<int>{}}) {
+    SCOPED_TRACE(enemies ? std::to_string(*enemies) : "unset");
+    nlohmann::json scene = nlohmann::json::parse(mission_test::main_scene(SceneSetup{}));
+    for (auto& o : scene["objects"]) {
+      if (o["name"] != "Level2") continue;
+      nlohmann::json& level = o["components"][0];
+      if (enemies)
+        level["enemies"] = *enemies;
+      else
+        level.erase("enemies");
+    }
+    try {
+      testing_support::TestGame game({{"MainScene", scene.dump()}});
+      ADD_FAILURE() << "the scene loaded";
+    } catch (const iron::SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("object 'Level2': level_setting: field 'enemies': must be at least 1"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST(MissionStartUp, ResetsTheAttemptAndStopsTheClockButKeepsTheLifetimeKills) {
   for (bool timer_was_running : {false, true}) {
     MissionGame game;
-    EnemyCharacter::kill = 5;
-    EnemyCharacter::enemyscore = 500;
-    EnemyCharacter::enemy_kill = 700;
-    vGameController::Mission = true;
-    vGameController::key = true;
-    vGameController::time_run = timer_was_running;
+    game::attempt(game.runtime()).kill = 5;
+    game::attempt(game.runtime()).enemyscore = 500;
+    game::attempt(game.runtime()).enemy_kill = 700;
+    game::attempt(game.runtime()).Mission = true;
+    game::attempt(game.runtime()).key = true;
+    game::attempt(game.runtime()).time_run = timer_was_running;
     game.frames(1);
 
-    EXPECT_EQ(EnemyCharacter::kill, 0);
-    EXPECT_EQ(EnemyCharacter::enemyscore, 0);
-    EXPECT_EQ(EnemyCharacter::enemy_kill, 700);
-    EXPECT_FALSE(vGameController::Mission);
-    EXPECT_FALSE(vGameController::key);
+    EXPECT_EQ(game::attempt(game.runtime()).kill, 0);
+    EXPECT_EQ(game::attempt(game.runtime()).enemyscore, 0);
+    EXPECT_EQ(game::attempt(game.runtime()).enemy_kill, 700);
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission);
+    EXPECT_FALSE(game::attempt(game.runtime()).key);
     EXPECT_FALSE(game.controller().failed);
-    EXPECT_FALSE(vGameController::time_run) << "whatever the last attempt left";
+    EXPECT_FALSE(game::attempt(game.runtime()).time_run) << "whatever the last attempt left";
     game.frames(60);
-    EXPECT_FALSE(level_setting::missiontime < 59.5f) << "nothing counted behind the panel";
+    EXPECT_FALSE(game::attempt(game.runtime()).missiontime < 59.5f) << "nothing counted behind the panel";
   }
 }
 
@@ -121,7 +147,7 @@ TEST(MissionStartUp, ChoicesOutsideTheListsActivateNothingAndRunNoCheck) {
     for (const char* o : {"Hero0", "Hero1", "Level1", "Level2", "Level3"})
       EXPECT_FALSE(game.shown(o)) << o << " with hero " << c.hero << ", level " << c.level;
     // With no level started the target is 0, which a zero tally would meet if a check ran.
-    EXPECT_FALSE(vGameController::Mission) << "level " << c.level;
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission) << "level " << c.level;
     EXPECT_FALSE(game.controller().player22);
   }
 }
@@ -146,7 +172,7 @@ TEST(MissionStartUp, AttachesToTheSceneHeroOrSpawnsOneFromTheTemplate) {
 
     vGameController& controller = game.controller();
     EXPECT_EQ(game.scene().count_tagged("Player"), (c.setup.heroes ? 2u : 0u) + (c.spawned ? 1u : 0u));
-    EXPECT_EQ(vGameController::time_run, c.spawned) << "OnReloadGame is raised by a spawn only";
+    EXPECT_EQ(game::attempt(game.runtime()).time_run, c.spawned) << "OnReloadGame is raised by a spawn only";
     if (!c.spawned) {
       EXPECT_EQ(controller.currentPlayer.get(), c.setup.heroes ? &game.object("Hero0") : nullptr);
       continue;

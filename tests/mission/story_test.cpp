@@ -10,6 +10,7 @@
 #include "mission/vGameController.h"
 #include "platform/audio/sound_source.h"
 #include "platform/ui/widgets.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 using game::EnemyCharacter;
@@ -86,8 +87,8 @@ std::string story_scene(int kills, bool continue_on_panel = false) {
 class StoryPopup : public testing::Test {
  protected:
   explicit StoryPopup(int kills = 2) : game_({{"Play", story_scene(kills)}}) {
-    vGameController::time_run = true;
-    EnemyCharacter::kill = 0;
+    game::attempt(game_.runtime()).time_run = true;
+    game::attempt(game_.runtime()).kill = 0;
   }
   bool active(const char* path) { return game_.object(path).active_in_hierarchy(); }
   std::string typed() { return game_.get<iron::Text>("Canvas/story_canvas/story_statement_text").text; }
@@ -96,12 +97,12 @@ class StoryPopup : public testing::Test {
 };
 
 TEST_F(StoryPopup, StartsOnTheKillNumberPausingTheTimerAndControlsOnly) {
-  EnemyCharacter::kill = 1;
+  game::attempt(game_.runtime()).kill = 1;
   game_.frames(10);
-  EXPECT_TRUE(vGameController::time_run.get());
-  EnemyCharacter::kill = 2;
+  EXPECT_TRUE(game::attempt(game_.runtime()).time_run);
+  game::attempt(game_.runtime()).kill = 2;
   game_.frames(1);
-  EXPECT_FALSE(vGameController::time_run.get()) << "play stops at once";
+  EXPECT_FALSE(game::attempt(game_.runtime()).time_run) << "play stops at once";
   EXPECT_FALSE(active("Canvas/mobile_control"));
   EXPECT_EQ(game_.runtime().clock().time_scale(), 1.0f) << "the world goes on";
   game_.seconds(1.9);
@@ -114,22 +115,22 @@ TEST_F(StoryPopup, StartsOnTheKillNumberPausingTheTimerAndControlsOnly) {
   EXPECT_EQ(typed(), "Run!");
   EXPECT_EQ(clicks(), 4);
   EXPECT_FALSE(active("Wave"));
-  EXPECT_FALSE(vGameController::time_run.get()) << "until the player continues";
+  EXPECT_FALSE(game::attempt(game_.runtime()).time_run) << "until the player continues";
 }
 
 TEST_F(StoryPopup, ContinueClosesThePanelAndTheNextFrameBringsTheWaveAndResumesPlay) {
-  EnemyCharacter::kill = 2;
+  game::attempt(game_.runtime()).kill = 2;
   game_.frames(1);
   game_.seconds(2.15);  // panel up, two letters typed
   ASSERT_EQ(typed(), "Ru");
   ASSERT_TRUE(game_.get<iron::Button>("Canvas/story_canvas/story_continue").press());
   EXPECT_FALSE(active("Canvas/story_canvas"));
-  EXPECT_TRUE(story_can_enem_contr::active_enemies.get());
-  EXPECT_TRUE(story_can_enem_contr::continuehogya.get());
+  EXPECT_TRUE(story_can_enem_contr::wide(game_.runtime()).active_enemies);
+  EXPECT_TRUE(story_can_enem_contr::wide(game_.runtime()).continuehogya);
   EXPECT_FALSE(active("Wave"));
   game_.frames(1);
   EXPECT_TRUE(active("Wave"));
-  EXPECT_TRUE(vGameController::time_run.get());
+  EXPECT_TRUE(game::attempt(game_.runtime()).time_run);
   EXPECT_TRUE(active("Canvas/mobile_control"));
   EXPECT_TRUE(game_.get<iron::Image>("Canvas/mobile_control/joy1").enabled());
   EXPECT_TRUE(game_.get<iron::Image>("Canvas/mobile_control/joy2").enabled());
@@ -137,27 +138,27 @@ TEST_F(StoryPopup, ContinueClosesThePanelAndTheNextFrameBringsTheWaveAndResumesP
   game_.seconds(1);
   EXPECT_EQ(typed(), "Run!") << "the hidden text is still typed to its end";
   EXPECT_EQ(clicks(), clicks_before) << "silently";
-  EnemyCharacter::kill = 0;
+  game::attempt(game_.runtime()).kill = 0;
   game_.frames(1);
-  EnemyCharacter::kill = 2;
+  game::attempt(game_.runtime()).kill = 2;
   game_.frames(1);
-  EXPECT_TRUE(vGameController::time_run.get()) << "each step happens once";
+  EXPECT_TRUE(game::attempt(game_.runtime()).time_run) << "each step happens once";
 }
 
 TEST_F(StoryPopup, AKillCountThatJumpsPastTheNumberNeverStartsIt) {
-  EnemyCharacter::kill = 1;
+  game::attempt(game_.runtime()).kill = 1;
   game_.frames(1);
-  EnemyCharacter::kill = 3;
+  game::attempt(game_.runtime()).kill = 3;
   game_.seconds(5);
-  EXPECT_TRUE(vGameController::time_run.get());
+  EXPECT_TRUE(game::attempt(game_.runtime()).time_run);
   EXPECT_FALSE(active("Canvas/story_canvas"));
 }
 
 TEST(StoryPopupAtZero, StartsOnTheFirstFrame) {
   TestGame game({{"Play", story_scene(0)}});
-  vGameController::time_run = true;
+  game::attempt(game.runtime()).time_run = true;
   game.frames(1);
-  EXPECT_FALSE(vGameController::time_run.get());
+  EXPECT_FALSE(game::attempt(game.runtime()).time_run);
 }
 
 TEST(StoryPopupAfterAnEarlierStory, ResumesAndBringsItsWaveAtOnceWhileTheFlagIsStillUp) {
@@ -169,11 +170,11 @@ TEST(StoryPopupAfterAnEarlierStory, ResumesAndBringsItsWaveAtOnceWhileTheFlagIsS
     SCOPED_TRACE(c.continue_on_panel ? "nothing clears the flag before the panel shows"
                                      : "the continue component starts with the scene and clears it");
     TestGame game({{"Play", story_scene(5, c.continue_on_panel)}});
-    story_can_enem_contr::active_enemies = true;  // left over from a story earlier in the run
-    vGameController::time_run = false;
+    story_can_enem_contr::wide(game.runtime()).active_enemies = true;  // left over from a story earlier in the run
+    game::attempt(game.runtime()).time_run = false;
     game.frames(1);
     EXPECT_EQ(game.object("Wave").active_self(), c.wave_at_once);
-    EXPECT_EQ(vGameController::time_run.get(), c.wave_at_once);
+    EXPECT_EQ(game::attempt(game.runtime()).time_run, c.wave_at_once);
   }
 }
 

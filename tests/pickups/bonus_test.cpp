@@ -52,7 +52,7 @@ TEST_F(Drops, OnlyTheFirstDeathDropsUntilTheLatchIsReArmed) {
   g.object("Late").set_active(true);  // its first frame re-arms the latch
   g.frames(1);
   EXPECT_EQ(bonuses(), 2u) << "the first dead enemy in the next pass drops, even one that dropped before";
-  EXPECT_TRUE(Bonus_for_Player::onkz.get());
+  EXPECT_TRUE(game::Bonus_for_Player::wide(g.runtime()).onkz);
 }
 
 TEST_F(Drops, NoControllerNoDrop) {
@@ -60,7 +60,7 @@ TEST_F(Drops, NoControllerNoDrop) {
   g.get<Bonus_for_Player>("Lonely").E_control.reset();
   g.frames(5);
   EXPECT_EQ(bonuses(), 0u);
-  EXPECT_FALSE(Bonus_for_Player::onkz.get());
+  EXPECT_FALSE(game::Bonus_for_Player::wide(g.runtime()).onkz);
 }
 
 TEST_F(Drops, TheHeroCollectsAndThePictureFlashes) {

@@ -42,7 +42,7 @@ TEST_F(Street, OnlyTheHeroPicksItUp) {
     const float before = health();
     iron::ObjRef pickup = g.object("Pickup1").ref();
     touch("Pickup1", c.by);
-    EXPECT_EQ(Increase_Health::increasehealth.get(), c.taken);
+    EXPECT_EQ(game::Increase_Health::wide(g.runtime()).increasehealth, c.taken);
     g.frames(1);
     EXPECT_FLOAT_EQ(health(), before + (c.taken ? 15.0f : 0.0f));
     ASSERT_EQ(static_cast<bool>(pickup), !c.taken);

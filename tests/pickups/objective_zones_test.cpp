@@ -8,6 +8,7 @@
 #include "pickups/key_check.h"
 #include "pickups/map_get.h"
 #include "platform/physics/collider.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 namespace {
@@ -39,7 +40,7 @@ void touch(TestGame& g, const char* zone, const char* by) {
 }
 
 bool acted(TestGame& g, const Zone& z) {
-  return z.target ? g.object(z.target).active_self() : game::vGameController::key.get();
+  return z.target ? g.object(z.target).active_self() : game::attempt(g.runtime()).key;
 }
 
 TEST(ObjectiveZones, OthersChangeNothing) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/class_wide.h"
 #include "platform/device.h"
 #include "platform/math.h"
 
@@ -31,14 +30,6 @@ TEST(WebUrls, OnlyHttpAndHttpsWithoutSpacesAreOpened) {
                         Case{"", false}, Case{"ftp://example.com", false}}) {
     EXPECT_EQ(iron::is_web_url(c.url), c.opened) << c.url;
   }
-}
-
-TEST(ClassWideValues, ResetToTheirStartValues) {
-  static iron::ClassWide<int> counter{3};
-  counter = 10;
-  EXPECT_EQ(counter, 10);
-  iron::reset_class_wide_values();
-  EXPECT_EQ(counter, 3);
 }
 
 }  // namespace

@@ -194,6 +194,23 @@ TEST(SceneRuntime, SceneLoadReplacesEverythingButKeptObjectsAtTheNextFrame) {
   EXPECT_EQ(game.scene().count_named("B"), 2u) << "the kept B and the newly loaded one";
 }
 
+TEST(SceneRuntime, RunWideValuesOutliveSceneLoadsAndStartAfreshWithANewRuntime) {
+  struct Tally {
+    int kills = 0;
+  };
+  {
+    TestGame game({{"First", kTwoProbes}, {"Second", kTwoProbes}});
+    game.runtime().run_wide<Tally>().kills = 3;
+    game.runtime().load_scene("Second");
+    game.frames(1);
+    ASSERT_EQ(game.runtime().active_scene_name(), "Second");
+    EXPECT_EQ(game.runtime().run_wide<Tally>().kills, 3);
+    EXPECT_EQ(&game.runtime().run_wide<Tally>(), &game.runtime().run_wide<Tally>()) << "one value per runtime";
+  }
+  TestGame fresh({{"First", kTwoProbes}});
+  EXPECT_EQ(fresh.runtime().run_wide<Tally>().kills, 0);
+}
+
 TEST(SceneRuntime, LoadingAnUnknownSceneFails) {
   TestGame game({{"Only", kTwoProbes}});
   game.runtime().load_scene("Nowhere");

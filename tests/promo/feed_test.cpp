@@ -44,8 +44,8 @@ TEST_F(Feed, KeepsTheOtherGamesInDocumentOrderAndDownloadsTheirPictures) {
   TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
   promo_test::settle(game);
 
-  ASSERT_TRUE(CallForData::Fetched);
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  ASSERT_TRUE(game::CallForData::wide(game.runtime()).Fetched);
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   EXPECT_EQ(record->title, "More games from Ironworks");
   const std::string base = server.base_url();
@@ -75,11 +75,11 @@ TEST_F(Feed, KeepsTheOtherGamesInDocumentOrderAndDownloadsTheirPictures) {
     }
   }
   // The own entry's flags: a JSON number and two decimal texts.
-  EXPECT_EQ(CallForData::Banner, 1);
-  EXPECT_EQ(CallForData::interstitial, 1);
-  EXPECT_EQ(CallForData::slider, 0);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).Banner, 1);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).interstitial, 1);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).slider, 0);
 
-  EXPECT_TRUE(CallForData::InterstitialAdsCP);
+  EXPECT_TRUE(game::CallForData::wide(game.runtime()).InterstitialAdsCP);
   EXPECT_TRUE(game.object("Menu/CPShort").active_self());
   EXPECT_TRUE(game.object("Menu/CrossPromotionScroller").active_self());
   EXPECT_TRUE(game.get<game::JsonScrollHandler>("ListBuilder").enabled());
@@ -130,18 +130,18 @@ TEST_F(Feed, LeavesOutOnlyExactMatchesOfTheOwnPackage) {
     serve_feed(feed(c.games));
     TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
     promo_test::settle(game);
-    const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+    const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GameName, c.names);
     EXPECT_EQ(record->link.size(), c.names.size());
     EXPECT_EQ(record->InterStitialImage.size(), c.names.size());
-    EXPECT_EQ(CallForData::Banner, c.banner);
-    EXPECT_EQ(CallForData::interstitial, c.interstitial);
-    EXPECT_EQ(CallForData::slider, c.slider);
+    EXPECT_EQ(game::promotion_fetch(game.runtime()).Banner, c.banner);
+    EXPECT_EQ(game::promotion_fetch(game.runtime()).interstitial, c.interstitial);
+    EXPECT_EQ(game::promotion_fetch(game.runtime()).slider, c.slider);
     // Even with nothing to show the panels come on and the interstitial counts as ready.
     EXPECT_TRUE(game.object("Menu/CPShort").active_self());
     EXPECT_TRUE(game.object("Menu/CrossPromotionScroller").active_self());
-    EXPECT_TRUE(CallForData::InterstitialAdsCP);
+    EXPECT_TRUE(game::CallForData::wide(game.runtime()).InterstitialAdsCP);
   }
 }
 
@@ -167,8 +167,8 @@ TEST_F(Feed, AFailedFetchDeactivatesThePanelsAndKeepsNothing) {
     game.object("Menu/CrossPromotionScroller").set_active(true);
     promo_test::settle(game);
 
-    EXPECT_FALSE(CallForData::Fetched);
-    EXPECT_FALSE(CallForData::parseJSON.get());
+    EXPECT_FALSE(game::CallForData::wide(game.runtime()).Fetched);
+    EXPECT_FALSE(game::CallForData::wide(game.runtime()).parseJSON);
     EXPECT_FALSE(game.object("Menu/CPShort").active_self());
     EXPECT_FALSE(game.object("Menu/CrossPromotionScroller").active_self());
     const auto logs = game.logs();
@@ -218,9 +218,9 @@ TEST_F(Feed, ABadDocumentStopsTheParseWhereItFailsAndLeavesThePanelsAlone) {
     game.object("Menu/CrossPromotionScroller").set_active(true);
     promo_test::settle(game);
 
-    EXPECT_FALSE(CallForData::Fetched);
-    EXPECT_FALSE(CallForData::InterstitialAdsCP);
-    const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+    EXPECT_FALSE(game::CallForData::wide(game.runtime()).Fetched);
+    EXPECT_FALSE(game::CallForData::wide(game.runtime()).InterstitialAdsCP);
+    const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
     EXPECT_EQ(record != nullptr, c.record);
     if (record) {
       EXPECT_EQ(record->IconImages.size(), c.icons);
@@ -264,7 +264,7 @@ TEST_F(Feed, PicturesThatCannotBeHadGetThePlaceholderInTheirPlace) {
   TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
   promo_test::settle(game);
 
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   ASSERT_EQ(record->IconImages.size(), 3u);
   ASSERT_EQ(record->BackImages.size(), 3u);
@@ -278,7 +278,7 @@ TEST_F(Feed, PicturesThatCannotBeHadGetThePlaceholderInTheirPlace) {
   EXPECT_FALSE(is_placeholder(record->InterStitialImage[0]));
   EXPECT_TRUE(is_placeholder(record->InterStitialImage[1]));
   EXPECT_TRUE(is_placeholder(record->InterStitialImage[2])) << "only http and https addresses are fetched";
-  EXPECT_TRUE(CallForData::InterstitialAdsCP);
+  EXPECT_TRUE(game::CallForData::wide(game.runtime()).InterstitialAdsCP);
   EXPECT_TRUE(game.object("Menu/CPShort").active_self());
 }
 
@@ -298,7 +298,7 @@ TEST_F(Feed, EightGamesOfBigPicturesStayWithinThePictureBudget) {
   TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
   promo_test::settle(game);
 
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   ASSERT_EQ(record->InterStitialImage.size(), 8u);
   const iron::PictureDecoder& pictures = iron::picture_decoder(game.runtime());
@@ -329,7 +329,7 @@ TEST_F(Feed, PicturesPastTheBudgetGetThePlaceholderAndOneLogLine) {
                 promo_test::config_for(server, {{"picture_budget_mb", "5"}}));
   promo_test::settle(game);
 
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   const auto placeholder = iron::placeholder_texture();
   for (const auto& icon : record->IconImages) EXPECT_NE(icon->texture, placeholder);
@@ -349,15 +349,15 @@ TEST_F(Feed, OneSuccessfulFetchServesTheRestOfTheRunAndAFailureIsRetriedByTheNex
   serve_feed("", 500);
   TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
   promo_test::settle(game);
-  ASSERT_FALSE(CallForData::Fetched);
+  ASSERT_FALSE(game::CallForData::wide(game.runtime()).Fetched);
   ASSERT_EQ(server.hits("/games/getjson"), 1);
 
   feed_server::serve_catalogue(server, games, kOwnPackage);
   game.runtime().load_scene("PromoMenu");
   promo_test::settle(game);
-  ASSERT_TRUE(CallForData::Fetched);
+  ASSERT_TRUE(game::CallForData::wide(game.runtime()).Fetched);
   EXPECT_EQ(server.hits("/games/getjson"), 2);
-  const std::shared_ptr<game::PromotionRecord> first = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> first = game::CallForData::wide(game.runtime()).parseJSON;
 
   game.runtime().load_scene("PromoMenu");
   game.runtime().run_frame(0.0);
@@ -365,7 +365,7 @@ TEST_F(Feed, OneSuccessfulFetchServesTheRestOfTheRunAndAFailureIsRetriedByTheNex
   EXPECT_TRUE(game.object("Menu/CrossPromotionScroller").active_self());
   promo_test::settle(game);
   EXPECT_EQ(server.hits("/games/getjson"), 2) << "no second fetch";
-  EXPECT_EQ(CallForData::parseJSON.get(), first) << "the stored record is shown";
+  EXPECT_EQ(game::CallForData::wide(game.runtime()).parseJSON, first) << "the stored record is shown";
   iron::SceneObject& content = game.object("Menu/CrossPromotionScroller/Content");
   ASSERT_EQ(content.children().size(), 3u) << "the list is built again from the stored record";
   EXPECT_EQ(content.children()[2]->get<iron::Image>()->sprite, first->BackImages[2]);
@@ -381,9 +381,9 @@ TEST_F(Feed, ASecondPresenterWaitsForTheFetchUnderWayInsteadOfStartingAnother) {
   TestGame game({{"PromoMenu", scene}}, promo_test::config_for(server));
   promo_test::settle(game);
   EXPECT_EQ(server.hits("/games/getjson"), 1);
-  EXPECT_TRUE(CallForData::Fetched);
+  EXPECT_TRUE(game::CallForData::wide(game.runtime()).Fetched);
   EXPECT_TRUE(game.object("Panel2").active_self());
-  EXPECT_EQ(CallForData::parseJSON.get()->IconImages.size(), 3u);
+  EXPECT_EQ(game::CallForData::wide(game.runtime()).parseJSON->IconImages.size(), 3u);
 }
 
 }  // namespace

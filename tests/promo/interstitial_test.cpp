@@ -27,7 +27,7 @@ class Interstitial : public ::testing::Test {
     auto game = std::make_unique<TestGame>(testing_support::SceneTexts{{"PromoMenu", promo_test::menu_scene()}},
                                            promo_test::config_for(server, {{"ads.fullscreen_min_interval_s", interval}}));
     promo_test::settle(*game);
-    EXPECT_TRUE(CallForData::InterstitialAdsCP);
+    EXPECT_TRUE(game::CallForData::wide(game->runtime()).InterstitialAdsCP);
     return game;
   }
   bool panel_shown(TestGame& game) { return game.object("Interstitial/Panel").active_self(); }
@@ -40,7 +40,7 @@ class Interstitial : public ::testing::Test {
 TEST_F(Interstitial, SuccessiveCallsWalkThroughTheGamesAndStartAgain) {
   auto game = fetched();
   auto& ads = game->get<Tiv_Ads>("Interstitial");
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game->runtime()).parseJSON;
   for (std::size_t expected : {0u, 1u, 2u, 0u}) {
     SCOPED_TRACE(expected);
     ads.ShowInterstitial();

@@ -35,7 +35,7 @@ TEST_F(Presenters, TheScrollListNamesEntriesByIndexAndOpensTheirOwnGame) {
   serve(4);
   TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
   promo_test::settle(game);
-  const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+  const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   ASSERT_EQ(content(game).children().size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
@@ -78,7 +78,7 @@ TEST_F(Presenters, TheScrollListUsesWhatTheRecordHoldsWhenItIsEnabled) {
         record->link.push_back(feed_server::store_link(games[i]));
       }
       record->BackImages.push_back(iron::whole_picture(iron::placeholder_texture(), 0.5f, 0.5f));
-      CallForData::parseJSON = record;
+      game::CallForData::wide(game.runtime()).parseJSON = record;
     }
     game.get<game::JsonScrollHandler>("ListBuilder").set_enabled(true);
     promo_test::settle(game);
@@ -108,7 +108,7 @@ TEST_F(Presenters, TheRotatingButtonCyclesThroughEveryGameEveryTwoSeconds) {
     auto& rotating = game.get<game::JsonConvert>("Menu/CPShort/CrossPromotionClick");
     auto& icon = game.get<iron::Image>("Menu/CPShort/CrossPromotionClick");
     auto& button = game.get<iron::Button>("Menu/CPShort/CrossPromotionClick");
-    const std::shared_ptr<game::PromotionRecord> record = CallForData::parseJSON;
+    const std::shared_ptr<game::PromotionRecord> record = game::CallForData::wide(game.runtime()).parseJSON;
     std::vector<std::string> expected_urls;
     for (std::size_t step = 0; step < c.shown.size(); ++step) {
       SCOPED_TRACE(step);
@@ -142,7 +142,7 @@ TEST_F(Presenters, TheRotatingButtonWaitsForARecordAndOpensNothingBeforeItsFirst
   auto record = std::make_shared<game::PromotionRecord>();
   record->icon = {"a", "b"};
   record->link = {"https://play.ironpolis.example/store/a", "https://play.ironpolis.example/store/b"};
-  CallForData::parseJSON = record;
+  game::CallForData::wide(game.runtime()).parseJSON = record;
   game.seconds(2.1);
   EXPECT_EQ(rotating.count, 0) << "no picture for entry 0 yet";
   record->IconImages.push_back(iron::whole_picture(iron::placeholder_texture(), 0.5f, 0.5f));
@@ -163,7 +163,7 @@ TEST_F(Presenters, CpCheckerShowsItsPanelOnlyAfterAFetchOfThisRun) {
   TestGame game({{"PromoMenu", scene}}, promo_test::config_for(server));
   promo_test::settle(game);
   EXPECT_FALSE(game.object("MoreGames").active_self()) << "the fetch finished after the checker's first frame";
-  ASSERT_TRUE(CallForData::Fetched);
+  ASSERT_TRUE(game::CallForData::wide(game.runtime()).Fetched);
   game.runtime().load_scene("PromoMenu");
   game.frames(1);
   EXPECT_TRUE(game.object("MoreGames").active_self());

@@ -43,8 +43,8 @@ const char* kSliderScene = R"({"objects": [
 TEST_F(Readers, TheSliderKeepsOnlyBackgroundsAndShowsItsPanelWhenTheyAreIn) {
   TestGame game({{"Slider", kSliderScene}}, promo_test::config_for(server));
   promo_test::settle(game);
-  ASSERT_TRUE(CallForSliderImages::Fetched);
-  const std::shared_ptr<game::SliderRecord> record = CallForSliderImages::parseJSON;
+  ASSERT_TRUE(game::CallForSliderImages::wide(game.runtime()).Fetched);
+  const std::shared_ptr<game::SliderRecord> record = game::CallForSliderImages::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   EXPECT_EQ(record->BackImageLink, addresses(feed_server::background_path));
   ASSERT_EQ(record->BackImages.size(), 3u);
@@ -54,7 +54,7 @@ TEST_F(Readers, TheSliderKeepsOnlyBackgroundsAndShowsItsPanelWhenTheyAreIn) {
   }
   EXPECT_TRUE(game.object("Panel").active_self());
   EXPECT_TRUE(game.get<game::JsonScrollHandler>("Builder").enabled());
-  EXPECT_FALSE(game::CallForData::Fetched) << "each reader class has its own fetch";
+  EXPECT_FALSE(game::CallForData::wide(game.runtime()).Fetched) << "each reader class has its own fetch";
   EXPECT_EQ(promo_test::logs_among(game, {"Fetching data", "Process Data", "Skip Data", "ADD Data", "ConvertTospriteCall",
                                           "ConvertTospriteBackImage", "Scroller Turn on"}),
             (std::vector<std::string>{"Fetching data", "Process Data", "Skip Data", "ADD Data", "ADD Data", "ADD Data",
@@ -72,7 +72,7 @@ TEST_F(Readers, TheSliderPanelGoesOnAFetchError) {
   TestGame game({{"Slider", kSliderScene}}, promo_test::config_for(server));
   game.object("Panel").set_active(true);
   promo_test::settle(game);
-  EXPECT_FALSE(CallForSliderImages::Fetched);
+  EXPECT_FALSE(game::CallForSliderImages::wide(game.runtime()).Fetched);
   EXPECT_FALSE(game.object("Panel").active_self());
   EXPECT_EQ(game.logs().back(), "ERROR: 503 Service Unavailable");
 }
@@ -88,14 +88,14 @@ TEST_F(Readers, TheChainedReaderFillsItsOwnRecordOneListAfterTheOther) {
   ASSERT_TRUE(promo_test::pump_until(game, [&] { return game.object("Scroller").active_self(); }));
   EXPECT_FALSE(game.object("Icons").active_self()) << "icons start only after the backgrounds";
   EXPECT_TRUE(game.get<game::JsonScrollHandler>("Builder").enabled());
-  EXPECT_FALSE(CrossPromoDataCall::InterstitialAdsCP);
+  EXPECT_FALSE(game::CrossPromoDataCall::wide(game.runtime()).InterstitialAdsCP);
   promo_test::settle(game);
 
-  ASSERT_TRUE(CrossPromoDataCall::Fetched);
+  ASSERT_TRUE(game::CrossPromoDataCall::wide(game.runtime()).Fetched);
   EXPECT_TRUE(game.object("Icons").active_self());
-  EXPECT_TRUE(CrossPromoDataCall::InterstitialAdsCP);
-  EXPECT_FALSE(game::CallForData::InterstitialAdsCP) << "the interstitial's record is not this one";
-  const std::shared_ptr<game::PromotionRecord> record = CrossPromoDataCall::parseJSON;
+  EXPECT_TRUE(game::CrossPromoDataCall::wide(game.runtime()).InterstitialAdsCP);
+  EXPECT_FALSE(game::CallForData::wide(game.runtime()).InterstitialAdsCP) << "the interstitial's record is not this one";
+  const std::shared_ptr<game::PromotionRecord> record = game::CrossPromoDataCall::wide(game.runtime()).parseJSON;
   ASSERT_TRUE(record);
   EXPECT_EQ(record->icon, addresses(feed_server::icon_path));
   EXPECT_EQ(record->BackImageLink, addresses(feed_server::background_path));
@@ -114,7 +114,7 @@ TEST_F(Readers, TheChainedReaderFillsItsOwnRecordOneListAfterTheOther) {
   game.frames(1);
   EXPECT_TRUE(game.object("Icons").active_self());
   EXPECT_TRUE(game.object("Scroller").active_self());
-  EXPECT_TRUE(CrossPromoDataCall::parseJSON.get()->IconImages.empty()) << "its lists start empty on each screen";
+  EXPECT_TRUE(game::CrossPromoDataCall::wide(game.runtime()).parseJSON->IconImages.empty()) << "its lists start empty on each screen";
 }
 
 const char* kOfflineScene = R"({"objects": [

@@ -4,16 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/class_wide.h"
 #include "platform/device.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 
 namespace testing_support {
 
-/// A fresh process state and a runtime with "CurrentLevel" = `mission`, in `scene`.
+/// A fresh runtime with "CurrentLevel" = `mission`, in `scene`.
 inline std::unique_ptr<iron::Runtime> start_shipped_scene(int mission, const std::string& scene = "MainScene") {
-  iron::reset_class_wide_values();
   auto store = std::make_unique<iron::MemorySettingsStore>();
   store->set_int("CurrentLevel", mission);
   auto runtime = std::make_unique<iron::Runtime>(iron::RuntimeConfig{}, std::move(store),

@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/class_wide.h"
 #include "platform/device.h"
 #include "platform/fields.h"
 #include "platform/runtime.h"
@@ -34,7 +33,6 @@ using SceneTexts = std::initializer_list<std::pair<std::string, std::string>>;
 class TestGame {
  public:
   explicit TestGame(SceneTexts scenes, iron::RuntimeConfig config = {}) {
-    iron::reset_class_wide_values();
     dir_ = std::filesystem::temp_directory_path() /
            ("ironpolis-test-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_ / "scenes");
