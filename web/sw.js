@@ -4,7 +4,8 @@
 'use strict';
 
 const CACHE = 'ironpolis';
-const BUILD = ['./', 'index.html', 'ironpolis.js', 'ironpolis.wasm', 'ironpolis.data', 'manifest.webmanifest',
+const BUILD = ['./', 'index.html', 'ironpolis.js', 'ironpolis.wasm', 'ironpolis.data', 'ironpolis.worker.js',
+               'manifest.webmanifest',
                'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -51,12 +51,14 @@ int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err) {
+int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err,
+               const std::function<void(const std::string& line)>& after_line) {
   long number = 0;
   for (std::string line; !console.finished() && std::getline(script, line);) {
     ++number;
     try {
       console.execute(line);
+      if (after_line) after_line(line);
     } catch (const CommandError& e) {
       return report_failure(err, number, e.what());
     } catch (const iron::SceneError& e) {

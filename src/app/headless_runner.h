@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -36,8 +37,10 @@ iron::RuntimeConfig runtime_config(const HeadlessOptions& options, std::ostream&
 
 class ScriptConsole;
 /// Runs the lines of `script` on `console` until its end or the game quits; returns the exit code
-/// as run_headless does.
-int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err);
+/// as run_headless does. `after_line`, when given, runs after each line that succeeded, and may
+/// throw CommandError as a command does.
+int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err,
+               const std::function<void(const std::string& line)>& after_line = {});
 /// What an --autopilot run executes in place of a script: the whole mission, however long it allows.
 inline constexpr const char* kAutopilotScript = "autopilot 36000\n";
 

@@ -57,6 +57,8 @@ class ScriptConsole {
   /// Asked before every frame a command runs: once it says so, the command stops there and fails
   /// with "interrupted" (a person's Ctrl-C at the prompt). None by default.
   void set_interrupt(std::function<bool()> asked) { interrupt_ = std::move(asked); }
+  ConsoleWindow* window() const { return window_; }
+  iron::Runtime& runtime() const { return runtime_; }
 
   // The commands; each gets the words of its line, already checked for their number.
   using Args = std::vector<std::string>;
