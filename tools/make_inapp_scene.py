@@ -6,7 +6,7 @@ import main_scene_city
 import menu_skylines
 import scene_art
 from scene_parts import (BLUE, DAY, GOLD, GREEN, ORANGE, PANEL, button, coins, confirmation, interstitial, look,
-                         podium, question, rect, scenery, skyline, text, title)
+                         podium, question, rect, scenery, skyline, text, title, with_key_hints)
 
 SHOP = "Shop"
 # Per hero: its price in coins and the move it shows off when picked.
@@ -88,7 +88,7 @@ def build():
         *[hero(i) for i in count], *[car(i) for i in count],
         podium((1.5, -0.25, 0), 9, 0.5, 9.6, -0.18, (0.3, 0.32, 0.38))]}
     daylight = {"sunDirection": [0.35, -0.8, -0.5], **DAY, "sky": [0.5, 0.66, 0.88], "fogStart": 60, "fogEnd": 260}
-    return {"objects": [
+    return with_key_hints({"objects": [
         {"name": "Banner", "components": [{"type": "BannerAd"}]},
         stage,
         canvas(),
@@ -96,4 +96,4 @@ def build():
         *scenery(daylight, (1.5, 2.6, 12), (6, 180, 0), 45, -0.5, (0.32, 0.4, 0.33)),
         *skyline(menu_skylines.HERO_SHOP),
         interstitial(),
-    ]}
+    ]})

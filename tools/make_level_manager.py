@@ -5,7 +5,7 @@ above behind them.
 import menu_skylines
 import scene_art
 from scene_parts import (BLUE, DAY, PANEL, TITLE, button, confirmation, fill, interstitial, look, promotion_button,
-                         rect, scenery, skyline, title)
+                         rect, scenery, skyline, title, with_key_hints)
 
 MISSIONS = 20
 COLUMNS = 5
@@ -87,7 +87,7 @@ def canvas():
 
 def build():
     light = {"sunDirection": [-0.3, -1, 0.4], **DAY, "sky": [0.55, 0.7, 0.9], "fogStart": 120, "fogEnd": 330}
-    return {"objects": [
+    return with_key_hints({"objects": [
         {"name": "Banner", "components": [{"type": "BannerAd"}]},
         canvas(),
         {"name": LIST, "components": [
@@ -99,4 +99,4 @@ def build():
         *skyline(menu_skylines.LEVEL_SELECT),
         *streets(),
         interstitial(),
-    ], "templates": {"LevelIcon": icon_template()}}
+    ], "templates": {"LevelIcon": icon_template()}})

@@ -6,7 +6,7 @@ import menu_skylines
 import scene_art
 import scene_sound
 from scene_parts import (BLUE, DUSK, GOLD, GREEN, ORANGE, PANEL, RED, SHADE, TITLE, button, coins, fill, interstitial,
-                         look, podium, promotion_button, question, rect, scenery, skyline, text, title)
+                         look, podium, promotion_button, question, rect, scenery, skyline, text, title, with_key_hints)
 
 MENU = "Handling"
 PROMO = "Canvas/CP_Pannel"
@@ -118,7 +118,7 @@ def build():
     promo_entry = {"components": [
         {"type": "Image", "picture": "promo_entry_frame"}, {"type": "Button"},
         rect("top", 0, 0, 230, 120, BLUE, label="Play free")]}
-    return {"objects": [
+    return with_key_hints({"objects": [
         *ads(),
         canvas(),
         *controllers(),
@@ -129,4 +129,4 @@ def build():
         hero(),
         *skyline(menu_skylines.MAIN_MENU),
         interstitial(),
-    ], "templates": {"PromoEntry": promo_entry}}
+    ], "templates": {"PromoEntry": promo_entry}})

@@ -30,8 +30,15 @@ STORY_MISSIONS = {
 }
 WAVE_SIZE = 2
 GROUND_CONTROLS = "Canvas/robot_controls/mobile_control"   # the robot's controls that only work on foot
-CONTROLS_HELP = ("Left stick or W A S D: move.  Right stick or arrows: look.  Jump: Space.  Attack: J.  "
-                 "Sprint: Left Shift.  Fly: F, in the air; E and Q climb and sink.  Car: T.  Pause: Esc.")
+# The settings panel's help names the controls of the device last used.
+CONTROLS_HELP = {
+    "keys": "W A S D: move.  Arrows: look.  Space: jump.  J: attack.  Left Shift: sprint.  F: fly; E and Q "
+            "climb and sink.  1, 2: the powers.  G: grab a car.  T: car.  Esc: pause or back.  Enter: OK.",
+    "touch": "Left stick: move.  Right stick, or a drag on the view: look.  Attack, Jump, Sprint, Fly, Up and "
+             "Down do as they say.  Slam or Shot: the power.  Grab: beside a car.  Car: transform.  II: pause.",
+    "pad": "Left stick: move.  Right stick: look.  A: jump.  B: attack.  X: fly, the d-pad climbs and sinks.  "
+           "Y: car.  LB, RB: the powers.  RT, LT: gas, brake.  Start: pause.  On a panel A is OK, B is back.",
+}
 LETTER_PAUSE = 0.05                   # seconds per letter of the briefing and the story
 
 
@@ -198,7 +205,8 @@ def hud():
             {"name": "sound_switch", "components": [
                 {"type": "Image"}, {"type": "Text", "text": "Sound: on"}, {"type": "SoundSwitch"},
                 {"type": "Button", "onClick": [{"target": "Canvas/settings_panel/sound_switch", "call": "Toggle"}]}]},
-            text("controls_help", CONTROLS_HELP),
+            {"name": "controls_help", "components": [{"type": "Text", "text": CONTROLS_HELP["keys"]},
+                                                     {"type": "DeviceText", **CONTROLS_HELP}]},
             button("settings_close", "Close", target="Canvas/settings_panel"),
         ], active=False, components=[{"type": "PanelSwitch", "pausesPlay": True}]),
     ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
@@ -333,4 +341,4 @@ def build(crowd_factor=1):
     scene_art.add_art(main)
     objective_art.add_objective_art(main)
     scene_sound.add_sounds(main)
-    return main
+    return scene_parts.with_key_hints(main)

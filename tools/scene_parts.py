@@ -4,6 +4,8 @@ camera, ground, skyline).
 
 Interface rectangles are placed on the 1280x720 reference screen (see scene_art.ui).
 """
+import json
+
 import scene_art
 
 PANEL = (0.1, 0.12, 0.17)        # boxes and dark buttons
@@ -50,8 +52,8 @@ def title(text, y, height, font):
             look("Title", rect("top", 0, y, 1000, height, opacity=0, font=font, text_colour=TITLE, label=text))]
 
 
-def text(name, value, where, active=True, children=None):
-    o = {"name": name, "active": active, "components": [{"type": "Text", "text": value}, where]}
+def text(name, value, where, active=True, children=None, components=()):
+    o = {"name": name, "active": active, "components": [{"type": "Text", "text": value}, where, *components]}
     if children:
         o["children"] = children
     return o
@@ -162,3 +164,24 @@ def skyline(rows):
     """Windowed blocks from a table of menu_skylines."""
     return [look(name, scene_art.shape("box", list(colour), list(size), texture="windows"), position=list(position))
             for name, position, size, colour in rows]
+
+
+def with_key_hints(scene):
+    """Gives every button of the scene a KeyHint child: a small label in its top right corner
+    naming the key (or pad button) that presses it, shown while that device was last used."""
+    hint = {"name": "KeyHint", "components": [
+        {"type": "UiRect", "anchor": "top_right", "x": -3, "y": 3, "width": 76, "height": 22,
+         "colour": [0.04, 0.04, 0.06], "opacity": 0.85, "fontSize": 15, "textColour": [1.0, 0.9, 0.45]},
+        {"type": "Text", "text": "", "enabled": False}, {"type": "KeyHint"}]}
+
+    def visit(o):
+        for child in o.get("children", []):
+            visit(child)
+        if any(c["type"] in ("Button", "HoldButton") for c in o.get("components", [])):
+            o.setdefault("children", []).append(json.loads(json.dumps(hint)))
+
+    for o in scene["objects"]:
+        visit(o)
+    for t in scene.get("templates", {}).values():
+        visit(t)
+    return scene

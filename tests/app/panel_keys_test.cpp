@@ -154,3 +154,72 @@ TEST(PanelKeys, KeysOneAndTwoTakeThePowersInTheirOrderOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The label on `button`'s key hint, or "-" when a player sees none.
+std::string hint_on(Player& player, const std::string& button) {
+  if (!player.drawn(button + "/KeyHint")) return "-";
+  const std::string line = player.command("show " + button + "/KeyHint");
+  const auto from = line.find("text=\"") + 6;
+  return line.substr(from, line.find('"', from) - from);
+}
+
+TEST(KeyHints, EachButtonNamesItsKeyOrPadButtonWhileThatIsInUseAndNoneOnATouchScreen) {
+  auto runtime = testing_support::start_shipped_scene(1);
+  Player player(*runtime);
+  player.command("frames 2");
+  EXPECT_EQ(hint_on(player, "Continue"), "Enter") << "a PC starts on the keyboard";
+  for (auto& line : kPlaying) player.command(line);
+  for (const char* name : {"Power1", "Power2"}) runtime->scene().find_any(name)->set_active(true);
+  player.command("frames 1");
+  struct Hint {
+    const char* button;
+    const char* key;
+    const char* pad;
+  };
+  const Hint hints[] = {{"Attack", "J", "B"},      {"Jump", "Space", "A"},   {"Sprint", "Shift", "L3"},
+                        {"Fly", "F", "X"},         {"FlyUp", "E", "D-pad up"}, {"Power2", "1", "LB"},
+                        {"Power1", "2", "RB"},     {"pause", "Esc", "Start"}};
+  for (const Hint& h : hints) EXPECT_EQ(hint_on(player, h.button), h.key) << h.button;
+  player.command("tap 640 300");  // a finger on the open view
+  player.command("frames 1");
+  for (const Hint& h : hints) EXPECT_EQ(hint_on(player, h.button), "-") << h.button << " on touch";
+  player.command("key pad.x down");
+  player.command("frames 1");
+  for (const Hint& h : hints) EXPECT_EQ(hint_on(player, h.button), h.pad) << h.button << " on the pad";
+  player.command("key pad.x up");
+  player.command("key Q");
+  player.command("frames 1");
+  EXPECT_EQ(hint_on(player, "Attack"), "J") << "a key turns them back";
+}
+
+TEST(KeyHints, TheHowToAndTheControlsHelpSpeakOfTheDeviceInUse) {
+  struct Device {
+    const char* input;     // what the player last did
+    const char* how_to;    // part of the first mission's how-to
+    const char* help;      // part of the settings' controls help
+  };
+  for (const Device& d : {Device{"key Q", "J attacks", "J: attack"}, Device{"tap 640 60", "Tap the car", "II: pause"},
+                          Device{"key pad.y", "B attacks", "B: attack"}}) {
+    SCOPED_TRACE(d.input);
+    auto loading = testing_support::start_shipped_scene(1, "Loading");
+    Player how_to(*loading);
+    how_to.run(1);
+    ASSERT_TRUE(how_to.drawn("Notice"));
+    how_to.command(d.input);
+    how_to.command("frames 1");
+    EXPECT_NE(how_to.command("show Notice").find(d.how_to), std::string::npos) << how_to.command("show Notice");
+
+    auto play = testing_support::start_shipped_scene(1);
+    Player player(*play);
+    for (auto& line : kPlaying) player.command(line);
+    player.tap("setting_btn");
+    player.command(d.input);
+    player.command("frames 1");
+    EXPECT_NE(player.command("show controls_help").find(d.help), std::string::npos)
+        << player.command("show controls_help");
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/scene.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/input_device.h"
 #include "platform/ui/sight.h"
 #include "platform/ui/widgets.h"
 
@@ -184,7 +185,16 @@ void UiInput::release(const std::string& pointer, bool activate, const UiScreen*
     if (auto* b = o->get<Button>()) b->press();
 }
 
+void UiInput::note_device(Scene& scene, std::string_view input) {
+  // The mouse is a PC's, with its keyboard; any other pointer is a finger.
+  const InputDevice device = input.starts_with("pad.") ? InputDevice::kPad
+                             : input.starts_with("key:") || input == "mouse" ? InputDevice::kKeyboard
+                                                                              : InputDevice::kTouch;
+  InputDevices::of(scene.runtime()).used(device);
+}
+
 void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y) {
+  note_device(scene, pointer);
   if (SceneObject* target = ui_pointer_target(scene, screen, x, y)) grab(pointer, *target, screen, x, y);
 }
 
@@ -253,6 +263,7 @@ void UiInput::pointer_up(const std::string& pointer, const UiScreen& screen, flo
 
 void UiInput::key_down(Scene& scene, const KeyBindings& keys, const UiScreen& screen, std::string_view key) {
   const std::string pointer = "key:" + std::string(key);
+  note_device(scene, key.starts_with("pad.") ? key : std::string_view(pointer));
   for (auto& control : keys.buttons_for(key)) {
     if (auto [stick, push] = stick_control(scene, control); stick) {
       release(pointer, false, nullptr, 0, 0);
@@ -271,6 +282,7 @@ void UiInput::key_down(Scene& scene, const KeyBindings& keys, const UiScreen& sc
 
 void UiInput::pad_axis(Scene& scene, const KeyBindings& keys, std::string_view axis, float value) {
   const std::string pointer(axis);
+  if (past_dead_zone(value) != 0) note_device(scene, axis);
   auto current = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.pointer == pointer; });
   SceneObject* holding = current == holds_.end() ? nullptr : current->target.get();
   for (auto& control : keys.buttons_for(axis)) {
@@ -330,6 +342,7 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
   const float x = e.x / screen.scale, y = e.y / screen.scale;
   switch (e.kind) {
     case K::kPointerDown: {
+      note_device(scene, e.name);
       const UiHit hit = ui_hit(scene, screen, x, y);
       if (hit.control)
         grab(e.name, *hit.control, screen, x, y);

@@ -83,6 +83,8 @@ class UiInput {
     float down_x = 0, down_y = 0;  // where it went down
     std::optional<Vec3> open_drag_from = std::nullopt;  // where a drag on the open scene began
   };
+  /// Notes the device of a pointer, key ("key:<name>") or pad input as the one last used.
+  static void note_device(Scene& scene, std::string_view input);
   /// A pointer went down on `target`: holds it if it takes presses.
   void grab(const std::string& pointer, SceneObject& target, const UiScreen& screen, float x, float y);
   void drag_open_scene(Scene& scene, const KeyBindings& keys, const std::string& pointer, float x, float y);
