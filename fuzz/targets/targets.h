@@ -17,5 +17,8 @@ void scene_loader(std::string_view bytes);
 void store_reader(std::string_view bytes);
 /// Lines of the script console, run against a small scene.
 void console_lines(std::string_view bytes);
+/// A recording (--replay), played in a small scene when it reads. Its start must name this build.
+void replay_reader(std::string_view bytes);
+inline constexpr const char* kFuzzBuild = "ironpolis fuzz";
 
 }  // namespace fuzz

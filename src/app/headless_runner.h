@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "platform/runtime.h"
 
 namespace app {
+
+struct Recording;
 
 struct HeadlessOptions {
   std::optional<std::filesystem::path> store;  ///< default: the user's data directory
@@ -29,6 +32,12 @@ struct HeadlessOptions {
   Settings settings;  ///< from the command line; override the settings files
   /// Plays the mission from its briefing with the autopilot instead of reading a script.
   bool autopilot = false;
+  /// Writes everything the session takes in to this file (the format is in recording.h).
+  std::optional<std::filesystem::path> record;
+  /// Plays this recording instead of a script or the player: the run takes its seed and settings
+  /// (scene and fps are set from it by the caller) and starts from its store, in a temporary file
+  /// unless `store` names one.
+  std::shared_ptr<const Recording> replay;
 };
 
 /// The runtime configuration of a run: assets and seed, the game's settings file, the user's in

@@ -14,6 +14,7 @@
 
 #include "app/controls_help.h"
 #include "app/headless_runner.h"
+#include "app/recording.h"
 #include "app/script_console.h"
 #include "app/window_runner.h"
 #include "platform/asset_folder.h"
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
   cli.add_option("--ads-config", ads_config, "Ad settings file (default: ads.json in the user's config folder)")
       ->check(CLI::Validator(CLI::ExistingFile).description(""))
       ->type_name("FILE");
+  std::string record, replay;
+  cli.add_option("--record", record, "Write everything the session takes in to FILE, to replay it")->type_name("FILE");
+  auto* replaying = cli.add_option("--replay", replay, "Play a recording again (its scene, seed, frame rate, settings and store)")
+                        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+                        ->type_name("FILE");
   std::string assets;
   cli.add_option("--assets", assets, "Folder holding the scenes (default: the installed game's)")
       ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
@@ -150,6 +156,24 @@ int main(int argc, char** argv) {
   }
   for (auto& o : setting_options)
     if (!o.value.empty()) options.settings.emplace_back(o.key, o.value);
+  if (replaying->count() > 0) {
+    // A replay plays what was recorded: options that would change it have no place beside it.
+    for (const char* option : {"--scene", "--script", "--fps", "--seed", "--autopilot", "--ads-config", "--record",
+                               "--feed-host", "--promo-doc-host", "--package-name", "--ca-file", "--store-url",
+                               "--publisher-url"})
+      if (cli.count(option) > 0) return usage_error(std::string("--replay takes no ") + option + ": the recording holds the run");
+    try {
+      auto recording = std::make_shared<app::Recording>(app::read_recording_file(replay));
+      options.scene = recording->start.scene;
+      options.seed = recording->start.seed;
+      options.fps = recording->start.fps;
+      options.replay = std::move(recording);
+    } catch (const app::RecordingError& e) {
+      std::cerr << "ironpolis: cannot replay " << e.what() << '\n';
+      return 1;
+    }
+  }
+  if (!record.empty()) options.record = record;
   if (!store.empty()) options.store = store;
   // The autopilot plays a mission: it starts at the play scene's briefing unless told otherwise.
   if (options.autopilot && !options.scene) options.scene = "MainScene";
@@ -173,13 +197,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.scene && std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end())
-    return usage_error("--scene: unknown scene " + *options.scene + "; the scenes are " + joined(scenes));
+    return usage_error((options.replay ? "--replay: the recording starts in " + *options.scene + ", not a scene here"
+                                       : "--scene: unknown scene " + *options.scene) +
+                       "; the scenes are " + joined(scenes));
 
   // A person at a terminal gets a prompt; a script, named or piped, runs as tools expect.
-  options.interactive = script->count() == 0 && isatty(STDIN_FILENO) && !options.autopilot;
+  options.interactive = script->count() == 0 && isatty(STDIN_FILENO) && !options.autopilot && !options.replay;
   if (!headless) {
     app::WindowRunOptions window{options, fps->count() > 0 || options.autopilot,
-                                 script->count() == 0 && !options.autopilot, verbose};
+                                 script->count() == 0 && !options.autopilot && !options.replay, verbose};
     if (auto code = app::run_in_window(window, std::cout, std::cerr)) return *code;
     std::cerr << "ironpolis: starting the headless console instead.\n";
   }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/recorder.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/character/enemy_ai.h"
 #include "kits/character/hero_controller.h"
@@ -134,27 +135,36 @@ iron::SceneObject& ScriptConsole::find_preferring_active(const std::string& name
 }
 
 namespace {
+/// What a recording keeps of a command.
+enum class Kept {
+  kLine,    ///< the line, run again on replay: it runs no frames
+  kInputs,  ///< its fingers and frames, which the recording takes in anyway
+  kNothing, ///< it only reports on the window or the console
+};
+
 struct Command {
   const char* name;
   std::size_t arguments;
   const char* usage;
   void (ScriptConsole::*run)(const std::vector<std::string>&);
   const char* does = nullptr;  ///< one line for `help` and --help
+  Kept kept = Kept::kLine;
 };
 
 // The one list of commands: the console runs them and `help` and --help list them.
 const Command kCommands[] = {
-    {"run", 1, "run <seconds>", &ScriptConsole::run, "runs frames for that many seconds of game time"},
-    {"frames", 1, "frames <n>", &ScriptConsole::frames, "runs that many frames"},
+    {"run", 1, "run <seconds>", &ScriptConsole::run, "runs frames for that many seconds of game time", Kept::kInputs},
+    {"frames", 1, "frames <n>", &ScriptConsole::frames, "runs that many frames", Kept::kInputs},
     {"click", 1, "click <name>", &ScriptConsole::click,
      "presses the button on the first active object of that name, skipping the screen"},
-    {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap, "a finger on the named object, or at that point"},
-    {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap},
+    {"tap", 1, "tap <name> | tap <x> <y>", &ScriptConsole::tap, "a finger on the named object, or at that point", Kept::kInputs},
+    {"tap", 2, "tap <name> | tap <x> <y>", &ScriptConsole::tap, nullptr, Kept::kInputs},
     {"key", 1, "key <name> [down|up]", &ScriptConsole::key,
-     "presses a key or pad button (\"Return\", \"J\", \"pad.a\") as the keyboard or pad does; down or up only half"},
-    {"key", 2, "key <name> [down|up]", &ScriptConsole::key},
+     "presses a key or pad button (\"Return\", \"J\", \"pad.a\") as the keyboard or pad does; down or up only half",
+     Kept::kInputs},
+    {"key", 2, "key <name> [down|up]", &ScriptConsole::key, nullptr, Kept::kInputs},
     {"drag", 4, "drag <name> <dx> <dy> <seconds>", &ScriptConsole::drag,
-     "a finger moving a stick or a scroll view by (dx, dy) over that time"},
+     "a finger moving a stick or a scroll view by (dx, dy) over that time", Kept::kInputs},
     {"visible", 1, "visible <name>", &ScriptConsole::visible, "prints whether a player sees the object now, and where"},
     {"slide", 2, "slide <name> <value>", &ScriptConsole::slide, "sets a slider"},
     {"move", 4, "move <name> <x> <y> <z>", &ScriptConsole::move, "sets an object's world position"},
@@ -169,16 +179,16 @@ const Command kCommands[] = {
     {"volume", 0, "volume", &ScriptConsole::volume, "prints the listener volume"},
     {"ads", 2, "ads <network>.<placement> <behaviour>", &ScriptConsole::ads,
      "sets what an ad placement does (ready, skip, fail-show, no-fill)"},
-    {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot, "writes the window's frame as a PNG (window only)"},
-    {"perf", 0, "perf", &ScriptConsole::perf, "prints frame time and draw calls (window only)"},
+    {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot, "writes the window's frame as a PNG (window only)", Kept::kNothing},
+    {"perf", 0, "perf", &ScriptConsole::perf, "prints frame time and draw calls (window only)", Kept::kNothing},
     {"axis", 3, "axis <name> <x> <y>", &ScriptConsole::axis, "sets an on-screen stick's axes, -1 … 1"},
     {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold, "holds or releases a held button"},
     {"select", 1, "select <name>", &ScriptConsole::select, "gives that object the UI's focus"},
     {"net", 1, "net on|off|wait", &ScriptConsole::net,
      "forces the reachability the game sees / waits until no transfer is left"},
     {"autopilot", 1, "autopilot <seconds>", &ScriptConsole::autopilot,
-     "plays the mission on with the player's controls until it ends or the seconds run out"},
-    {"help", 0, "help", &ScriptConsole::help, "lists these commands"},
+     "plays the mission on with the player's controls until it ends or the seconds run out", Kept::kInputs},
+    {"help", 0, "help", &ScriptConsole::help, "lists these commands", Kept::kNothing},
 };
 }  // namespace
 
@@ -218,6 +228,9 @@ void ScriptConsole::execute(const std::string& line) {
     interrupted_ = false;
     (this->*c.run)(a);
     if (interrupted_) throw CommandError("interrupted");
+    // `net wait` runs frames; `net on|off` sets what the game sees, a line to run again.
+    const bool runs_frames = a[0] == "net" && a[1] == "wait";
+    if (journal_ && c.kept == Kept::kLine && !runs_frames) journal_->command(line.substr(0, line.find('#')));
     return;
   }
   if (!named) throw CommandError("unknown command " + a[0]);
@@ -267,8 +280,8 @@ void ScriptConsole::tap(const Args& a) {
   const iron::Vec3 at = a.size() == 3 ? iron::Vec3(float(parse_number(a[1], "x", kMaxCoordinate)),
                                                    float(parse_number(a[2], "y", kMaxCoordinate)), 0)
                                       : drawn_centre("tap", a[1]);
-  input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
-  input().pointer_up("tap", screen(), at.x, at.y);
+  ui_input().pointer_down(runtime_.scene(), "tap", screen(), at.x, at.y);
+  ui_input().pointer_up("tap", screen(), at.x, at.y);
 }
 
 void ScriptConsole::key(const Args& a) {
@@ -279,7 +292,7 @@ void ScriptConsole::key(const Args& a) {
   const bool pad = a[1].starts_with("pad.");
   using Kind = iron::InputEvent::Kind;
   auto send = [&](Kind key, Kind button) {
-    input().apply(runtime_.scene(), keys(), screen(), iron::InputEvent{pad ? button : key, a[1]});
+    ui_input().apply(runtime_.scene(), keys(), screen(), iron::InputEvent{pad ? button : key, a[1]});
   };
   if (how != "up") send(Kind::kKeyDown, Kind::kPadDown);
   if (how != "down") send(Kind::kKeyUp, Kind::kPadUp);
@@ -292,16 +305,16 @@ void ScriptConsole::drag(const Args& a) {
   const iron::Vec3 from = drawn_centre("drag", a[1]);
   const iron::Vec3 by(float(parse_number(a[2], "dx", kMaxCoordinate)), float(parse_number(a[3], "dy", kMaxCoordinate)), 0);
   const long count = std::lround(parse_seconds(a[4]) / frame_seconds_);
-  input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
+  ui_input().pointer_down(runtime_.scene(), "drag", screen(), from.x, from.y);
   // The finger moves a little before each frame, so the frames see it travel evenly.
   for (long i = 1; i <= count && !stopping(); ++i) {
     const iron::Vec3 at = from + by * (float(i) / float(count));
-    input().pointer_move("drag", screen(), at.x, at.y);
+    ui_input().pointer_move("drag", screen(), at.x, at.y);
     run_frames(1);
   }
   const iron::Vec3 to = from + by;
-  input().pointer_move("drag", screen(), to.x, to.y);
-  input().pointer_up("drag", screen(), to.x, to.y);
+  ui_input().pointer_move("drag", screen(), to.x, to.y);
+  ui_input().pointer_up("drag", screen(), to.x, to.y);
 }
 
 void ScriptConsole::visible(const Args& a) {
@@ -431,7 +444,8 @@ void ScriptConsole::net(const Args& a) {
 void ScriptConsole::autopilot(const Args& a) {
   const double seconds = parse_number(a[1]);
   if (seconds < 0) throw CommandError("seconds must not be negative");
-  Autopilot pilot(runtime_, input(), screen());
+  Autopilot pilot(runtime_, ui_input(), screen());
+  if (journal_) journal_->autopilot(true);
   const long count = std::lround(seconds / frame_seconds_);
   for (long i = 0; i < count && !stopping(); ++i) {
     pilot.before_frame();
@@ -439,6 +453,7 @@ void ScriptConsole::autopilot(const Args& a) {
     if (pilot.after_frame() != Autopilot::Result::kPlaying) break;
   }
   pilot.release();
+  if (journal_) journal_->autopilot(false);
   out_ << pilot.report() << '\n';
 }
 

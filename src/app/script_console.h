@@ -43,6 +43,8 @@ class ConsoleWindow {
   virtual const iron::KeyBindings& key_bindings() const = 0;
 };
 
+class ConsoleJournal;
+
 class ScriptConsole {
  public:
   /// Frames advance real time by exactly 1/fps each.
@@ -59,6 +61,10 @@ class ScriptConsole {
   void set_interrupt(std::function<bool()> asked) { interrupt_ = std::move(asked); }
   ConsoleWindow* window() const { return window_; }
   iron::Runtime& runtime() const { return runtime_; }
+  /// Tells `journal` of the commands a replay runs again (nullptr: none). It must outlive its use here.
+  void set_journal(ConsoleJournal* journal) { journal_ = journal; }
+  /// The input the console's fingers and the window's player work: the window's, or its own headless.
+  iron::UiInput& ui_input() { return window_ ? window_->ui_input() : input_; }
 
   // The commands; each gets the words of its line, already checked for their number.
   using Args = std::vector<std::string>;
@@ -98,7 +104,6 @@ class ScriptConsole {
   iron::SceneObject& find_preferring_active(const std::string& name) const;
   /// The screen a finger works on: the window's, or headless the 1280×720 reference screen.
   iron::UiScreen screen() const;
-  iron::UiInput& input() { return window_ ? window_->ui_input() : input_; }
   const iron::KeyBindings& keys() const { return window_ ? window_->key_bindings() : keys_; }
   /// The centre of the named object's drawn rectangle; throws "cannot <verb> <name>: <reason>".
   iron::Vec3 drawn_centre(const char* verb, const std::string& name);
@@ -109,6 +114,7 @@ class ScriptConsole {
   ConsoleWindow* window_ = nullptr;
   std::function<bool()> interrupt_;
   bool interrupted_ = false;  // the running command was stopped by interrupt_
+  ConsoleJournal* journal_ = nullptr;
   iron::UiInput input_;  // headless fingers and keys
   iron::KeyBindings keys_;
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();

@@ -1,19 +1,62 @@
 #include "app/session.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/console_device.h"
+#include "app/recorder.h"
 #include "app/script_console.h"
 #include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 #include "platform/stop_signals.h"
+#include "platform/store_format.h"
 
 namespace app {
+
+namespace {
+
+/// The store a replay plays into, holding the recording's start store: the file `--store` names,
+/// or a temporary one removed afterwards, so a replay never touches the player's progress.
+class ReplayStore {
+ public:
+  explicit ReplayStore(const std::optional<std::filesystem::path>& named) {
+    if (named) {
+      path_ = *named;
+    } else {
+      std::string name = (std::filesystem::temp_directory_path() / "ironpolis-replay-XXXXXX").string();
+      const int fd = ::mkstemp(name.data());
+      if (fd < 0) throw iron::SceneError("cannot make a temporary store for the replay");
+      ::close(fd);
+      path_ = temporary_ = name;
+    }
+  }
+  /// Puts the recorded start store in the file; once the game holds the store's lock.
+  void write(const std::map<std::string, std::int32_t>& start) const {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    if (!(out << iron::store_file_text(start)) || !out.flush())
+      throw iron::SceneError("cannot write the replay's store " + path_.string());
+  }
+  ~ReplayStore() {
+    std::error_code ignored;
+    if (!temporary_.empty()) std::filesystem::remove(temporary_, ignored);
+  }
+  ReplayStore(const ReplayStore&) = delete;
+  ReplayStore& operator=(const ReplayStore&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+};
+
+}  // namespace
 
 int report_failure(std::ostream& err, long line, const std::string& message) {
   err << "error: " << line << ": " << iron::escape_line(message) << '\n';
@@ -22,7 +65,13 @@ int report_failure(std::ostream& err, long line, const std::string& message) {
 
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body) {
-  const auto store_path = options.store.value_or(iron::default_store_path());
+  std::optional<ReplayStore> replay_store;
+  try {
+    if (options.replay) replay_store.emplace(options.store);
+  } catch (const iron::SceneError& e) {
+    return report_failure(err, 0, e.what());
+  }
+  const auto store_path = replay_store ? replay_store->path() : options.store.value_or(iron::default_store_path());
   // Two games on one store would each save over the other's progress.
   std::string in_use;
   const std::optional<iron::StoreLock> lock = iron::StoreLock::take(store_path, in_use);
@@ -34,28 +83,51 @@ int run_session(const HeadlessOptions& options, const SessionKind& kind, std::os
   // At the interactive prompt Ctrl-C belongs to the line being typed.
   std::optional<iron::StopSignals> stop_signals;
   if (kind.windowed || !options.interactive) stop_signals.emplace();
-  iron::RuntimeConfig config = runtime_config(options, err);
+  iron::RuntimeConfig config;
+  if (options.replay) {
+    // The recorded settings alone: the player's own files would change what the replay does.
+    config.assets = options.assets;
+    config.seed = options.replay->start.seed;
+    config.settings = options.replay->start.settings;
+  } else {
+    config = runtime_config(options, err);
+    // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
+    if (kind.windowed) config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
+  }
   std::ifstream file;
   std::istringstream autopilot(kAutopilotScript);
   std::istream* script = &std::cin;
   if (options.autopilot) {
     script = &autopilot;
-  } else if (kind.reads_script && options.script != "-") {
+  } else if (kind.reads_script && options.script != "-" && !options.replay) {
     file.open(options.script);
     if (!file) return report_failure(err, 0, "cannot read script " + options.script);
     script = &file;
   }
+  std::ofstream record_file;
+  if (options.record) {
+    record_file.open(*options.record, std::ios::binary | std::ios::trunc);
+    if (!record_file) return report_failure(err, 0, "cannot write the recording " + options.record->string());
+  }
   int code = 0;
   try {
-    // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
-    if (kind.windowed) config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
+    if (replay_store) replay_store->write(options.replay->start.store);
+    const Settings settings = config.settings;
     iron::Runtime runtime(std::move(config), iron::FileSettingsStore::open(store_path, err),
-                          std::make_unique<ConsoleDevice>(out, /*open_urls=*/kind.windowed));
+                          std::make_unique<ConsoleDevice>(out, /*open_urls=*/kind.windowed && !options.replay));
     ScriptConsole console(runtime, out, options.fps);
     if (kind.attach) kind.attach(runtime, console);
-    runtime.load_scene_now(options.scene.value_or(runtime.build_order().front()));
+    const std::string scene = options.scene.value_or(runtime.build_order().front());
+    std::optional<SessionRecorder> recorder;
+    if (options.record)
+      recorder.emplace(runtime, console, record_file,
+                       RecordingStart{.seed = options.seed, .scene = scene, .fps = options.fps, .settings = settings});
+    std::optional<Replayer> replayer;
+    if (options.replay) replayer.emplace(runtime, console, *options.replay, out);
+    runtime.load_scene_now(scene);
     out.flush();
-    code = body(runtime, console, *script);
+    code = replayer ? replayer->play(err, kind.paced) : body(runtime, console, *script);
+    if (recorder) recorder->finish();
   } catch (const iron::SceneError& e) {
     return report_failure(err, 0, e.what());
   }

@@ -23,14 +23,17 @@ struct SessionKind {
   std::function<void(const std::string&)> alert;
   /// Attaches the runner's own parts (sound, the window) before the first scene loads.
   std::function<void(iron::Runtime&, ScriptConsole&)> attach;
+  /// A replay calls it after each frame with the frame's seconds (the window keeps to real time).
+  std::function<void(double)> paced;
 };
 
 using SessionBody = std::function<int(iron::Runtime&, ScriptConsole&, std::istream& script)>;
 
-/// Starts a session and runs `body` in it; returns its exit code. A script that can't be read, or a
-/// scene that fails to load at start, is reported on `err` as "error: 0: <message>" and returns 1;
-/// a store another game holds is one line (and the alert) and returns 1. Outside the interactive
-/// prompt SIGINT and SIGTERM end the session the normal way, returning 128 + the signal.
+/// Starts a session and runs `body` in it (or, for HeadlessOptions::replay, the recording); returns
+/// its exit code. A script that can't be read, a recording that can't be written, or a scene that
+/// fails to load at start, is reported on `err` as "error: 0: <message>" and returns 1; a store
+/// another game holds is one line (and the alert) and returns 1. Outside the interactive prompt
+/// SIGINT and SIGTERM end the session the normal way, returning 128 + the signal.
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body);
 

@@ -25,8 +25,14 @@ using Clock = std::chrono::steady_clock;
 /// The window's side of every frame: the player's input before it, drawing and presenting after.
 class WindowGame final : public ConsoleWindow, public iron::Presenter {
  public:
-  WindowGame(iron::Runtime& runtime, iron::Window& window, iron::Renderer& renderer)
-      : runtime_(runtime), window_(window), renderer_(renderer), keys_(runtime.config().settings) {
+  /// `replaying`: the recording plays, and of the player's input only closing the window counts.
+  WindowGame(iron::Runtime& runtime, iron::Window& window, iron::Renderer& renderer, const WindowRunOptions& options)
+      : runtime_(runtime),
+        window_(window),
+        renderer_(renderer),
+        keys_(runtime.config().settings),
+        replaying_(options.game.replay != nullptr),
+        before_input_(options.before_input) {
     runtime_.scene_loaded().connect(token_, [this](const std::string&) { input_.release_all(); });
     runtime_.set_presenter(this);  // the runtime goes first: run_session ends it before this
   }
@@ -35,9 +41,10 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
 
   void read_input() override {
     frame_start_ = Clock::now();
+    if (before_input_) before_input_(window_, runtime_.clock().frame() + 1);
     const iron::UiScreen screen = ui_screen();
     for (const auto& e : window_.poll())
-      if (!input_.apply(runtime_.scene(), keys_, screen, e) && e.kind == iron::InputEvent::Kind::kQuit)
+      if ((replaying_ || !input_.apply(runtime_.scene(), keys_, screen, e)) && e.kind == iron::InputEvent::Kind::kQuit)
         runtime_.quit();
   }
 
@@ -83,6 +90,8 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
   iron::Window& window_;
   iron::Renderer& renderer_;
   iron::KeyBindings keys_;
+  bool replaying_;
+  std::function<void(iron::Window&, std::uint64_t)> before_input_;
   iron::UiInput input_;
   std::deque<FrameTime> frames_;
   Clock::time_point frame_start_ = Clock::now();
@@ -91,8 +100,9 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
 
 /// Plays in real time until the game quits (closing the window quits it).
 void play(iron::Runtime& runtime, const WindowRunOptions& options) {
-  // Played in real time, a mission's walkable surface is made while its first frames show.
-  runtime.navigation().set_background_builds(!options.fixed_fps);
+  // Played in real time, a mission's walkable surface is made while its first frames show; a
+  // recorded session makes it in the frame that needs it, as a replay will.
+  runtime.navigation().set_background_builds(!options.fixed_fps && !options.game.record);
   auto last = Clock::now();
   while (!runtime.quit_requested() && !iron::stop_signal()) {
     const auto now = Clock::now();
@@ -128,13 +138,21 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   if (!renderer->font_problem().empty()) err << "ironpolis: " << renderer->font_problem() << '\n';
 
   std::optional<WindowGame> game;
-  SessionKind kind{.windowed = true, .reads_script = !options.play,
+  auto frame_start = Clock::now();
+  SessionKind kind{.windowed = true,
+                   .reads_script = !options.play,
                    .alert = [&](const std::string& text) { window->alert("Ironpolis", text); },
-                   .attach = [&](iron::Runtime& runtime, ScriptConsole& console) {
-                     iron::start_audio(runtime, iron::AudioDevice::open_default, err);
-                     game.emplace(runtime, *window, *renderer);
-                     console.set_window(&*game);
-                   }};
+                   .attach =
+                       [&](iron::Runtime& runtime, ScriptConsole& console) {
+                         iron::start_audio(runtime, iron::AudioDevice::open_default, err);
+                         game.emplace(runtime, *window, *renderer, options);
+                         console.set_window(&*game);
+                       },
+                   .paced =
+                       [&](double seconds) {
+                         frame_start += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+                         std::this_thread::sleep_until(frame_start);
+                       }};
   return run_session(options.game, kind, out, err, [&](iron::Runtime& runtime, ScriptConsole& console, std::istream& script) {
     if (!options.play) return run_script(console, script, out, err);
     play(runtime, options);

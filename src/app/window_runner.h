@@ -2,9 +2,15 @@
 // frame by frame in the window.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 #include "app/headless_runner.h"
+
+namespace iron {
+class Window;
+}
 
 namespace app {
 
@@ -17,6 +23,9 @@ struct WindowRunOptions {
   /// In play, print the console's lines of what happens (the game's log, scene loads, ads, store
   /// pages) as a script run does; without it play prints only problems, on `err`.
   bool verbose = false;
+  /// Tests: called before the window's input is read for each frame (1, 2, …), to post synthetic
+  /// events to it.
+  std::function<void(iron::Window&, std::uint64_t frame)> before_input{};
 };
 
 /// The exit code of the run, or nothing when no window can be opened (no display); `err` then

@@ -17,6 +17,8 @@ class FrameClock {
   float delta() const { return delta_; }
   /// Real seconds since the last frame, whatever the time scale (0 before the first frame).
   float real_delta() const { return real_delta_; }
+  /// The real seconds the last frame was run with, exactly as given (what a recording keeps).
+  double frame_seconds() const { return frame_seconds_; }
   /// Scaled seconds since the runtime started.
   double game_time() const { return game_time_; }
   /// Multiplier from real to game time; 1 is normal speed. Negative values count as 0.
@@ -39,6 +41,7 @@ class FrameClock {
   friend class Runtime;
   float delta_ = 0.0f;
   float real_delta_ = 0.0f;
+  double frame_seconds_ = 0.0;
   double game_time_ = 0.0;
   double physics_accumulator_ = 0.0;
   float time_scale_ = 1.0f;

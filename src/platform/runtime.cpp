@@ -160,6 +160,7 @@ void Runtime::run_frame(double real_seconds) {
 void Runtime::simulate(double real_seconds) {
   // Services first, so whatever they finished is seen by every hook of this frame.
   for (auto& s : services_) s->pump();
+  clock_.frame_seconds_ = real_seconds;
   clock_.real_delta_ = static_cast<float>(std::max(0.0, real_seconds));
   if (clock_.suspended_) return;  // no load, physics, hook or sequence moves on
   apply_pending_load();

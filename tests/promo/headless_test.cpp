@@ -50,3 +50,42 @@ TEST(HeadlessPromotion, PanelsFillAndPicksPrintTheirStorePages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessPromotion, ARecordedSessionReplaysItsFeedAndPicturesWithTheServerGone) {
+  testing_support::TempDir dir;
+  const auto recording = (dir.path() / "session.rec").string();
+  const std::string script =
+      "frames 1\n"
+      "net wait\n"
+      "show Menu/CPShort/CrossPromotionClick\n"
+      "show Menu/CrossPromotionScroller/Content/2\n"
+      "run 1\n";
+  testing_support::GameRun played;
+  {
+    feed_server::Server server;
+    feed_server::serve_catalogue(server,
+                                 {{kOwnPackage, "Ironpolis", 0x101010}, {"example.a", "A", 0x802020}, {"example.b", "B", 0x208020},
+                                  {"example.c", "C", 0x202080}},
+                                 kOwnPackage);
+    played = testing_support::run_game(
+        dir, script,
+        {"--assets", std::string(IRONPOLIS_TEST_DATA) + "/promo", "--store", (dir.path() / "store.json").string(),
+         "--feed-host", server.host(), "--package-name", kOwnPackage, "--record", recording});
+  }
+  ASSERT_EQ(played.exit_code, 0) << played.err;
+  const auto shows = played.lines("show ");
+  ASSERT_EQ(shows.size(), 2u) << played.out;
+  EXPECT_NE(shows[0].find("sprite="), std::string::npos) << "the icon came in: " << shows[0];
+  const std::string file = testing_support::read_file(recording);
+  EXPECT_NE(file.find("[\"http\",0,\"http://"), std::string::npos) << "the feed's answer is in the file";
+  EXPECT_NE(file.find("[\"picture\",0]"), std::string::npos) << "and the frame its first picture reached the game";
+
+  const auto replayed = testing_support::run_args(
+      dir, {"--headless", "--assets", std::string(IRONPOLIS_TEST_DATA) + "/promo", "--replay", recording});
+  ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, played.out);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@ std::shared_ptr<const PictureJob> PictureDecoder::decode(std::string bytes, Deco
   auto job = std::make_shared<PictureJob>();
   job->bytes_ = std::move(bytes);
   job->limits_ = limits;
+  job->number_ = next_number_++;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);
@@ -37,9 +38,19 @@ std::size_t PictureDecoder::pending() const {
 }
 
 void PictureDecoder::pump() {
-  if (over_budget_.load() && !reported_) {
-    reported_ = true;
-    log_("pictures: over the " + std::to_string(budget_ >> 20) + " MB picture budget; further pictures show the placeholder");
+  std::unique_lock lock(mutex_);
+  for (const auto& started : started_) {
+    const auto job = std::const_pointer_cast<PictureJob>(started.lock());
+    if (!job || job->done_) continue;
+    const bool decoded = job->decoded_.load(std::memory_order_acquire);
+    if (!(handover_ ? handover_->hand_over(job->number_, decoded) : decoded)) continue;
+    decoded_.wait(lock, [&] { return job->decoded_.load(std::memory_order_acquire); });
+    job->done_ = true;
+    // Told with the picture it turned away, so the line comes in the same frame every run.
+    if (job->turned_away_ && !reported_) {
+      reported_ = true;
+      log_("pictures: over the " + std::to_string(budget_ >> 20) + " MB picture budget; further pictures show the placeholder");
+    }
   }
 }
 
@@ -56,17 +67,21 @@ void PictureDecoder::work() {
     if (!job) continue;
     job->texture_ = decoded(*job);
     job->bytes_ = {};
-    job->done_.store(true, std::memory_order_release);
+    {
+      std::lock_guard lock(mutex_);
+      job->decoded_.store(true, std::memory_order_release);
+    }
+    decoded_.notify_all();
   }
 }
 
-std::shared_ptr<const Texture> PictureDecoder::decoded(const PictureJob& job) {
+std::shared_ptr<const Texture> PictureDecoder::decoded(PictureJob& job) {
   std::shared_ptr<Texture> texture = decode_image(job.bytes_, job.limits_);
   if (!texture) return placeholder_texture();
   const std::size_t bytes = texture->rgba.size();
   // Only this thread adds to the account, so the check and the addition cannot interleave.
   if (accounts_->in_use.load() + bytes > budget_) {
-    over_budget_.store(true);
+    job.turned_away_ = true;
     return placeholder_texture();
   }
   accounts_->in_use += bytes;

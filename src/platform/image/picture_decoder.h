@@ -21,16 +21,32 @@ inline constexpr std::size_t kDefaultPictureBudget = std::size_t{64} << 20;
 /// One decode; its owner polls done() from the game thread.
 class PictureJob {
  public:
-  bool done() const { return done_.load(std::memory_order_acquire); }
+  /// Set by the decoder's frame work (pump), so the game sees a decode finish between frames.
+  bool done() const { return done_; }
   /// The decoded texture, or the placeholder (no picture, or over the budget); only once done().
   std::shared_ptr<const Texture> texture() const { return texture_; }
 
  private:
   friend class PictureDecoder;
+  std::uint64_t number_ = 0;
   std::string bytes_;
   DecodeLimits limits_;
   std::shared_ptr<const Texture> texture_;
-  std::atomic<bool> done_{false};
+  bool turned_away_ = false;  // the budget was spent
+  std::atomic<bool> decoded_{false};
+  bool done_ = false;
+};
+
+/// Decides in which frame the game gets a decode: a recording notes it, a replay gives it back in
+/// the frame the recording noted. Without one, the game gets each in the first frame after the
+/// worker finished it.
+class PictureHandover {
+ public:
+  virtual ~PictureHandover() = default;
+  /// Whether the game gets decode `number` (0, 1, … in the order they were asked for) in this
+  /// frame; `decoded`: the worker has finished it. Yes for one not decoded yet makes the frame
+  /// wait for the worker.
+  virtual bool hand_over(std::uint64_t number, bool decoded) = 0;
 };
 
 /// A worker thread decodes the pictures one after another; the frame never waits for one.
@@ -48,24 +64,30 @@ class PictureDecoder final : public FrameService {
   std::size_t bytes_in_use() const { return accounts_->in_use.load(); }
   std::size_t budget() const { return budget_; }
 
+  /// Hands each decode the worker has finished to the game (see PictureHandover).
   void pump() override;
+  /// Decides when decodes reach the game from now on (nullptr: as soon as they are done). It must
+  /// outlive its use here.
+  void set_handover(PictureHandover* handover) { handover_ = handover; }
 
  private:
   struct Accounts {
     std::atomic<std::size_t> in_use{0};
   };
   void work();
-  std::shared_ptr<const Texture> decoded(const PictureJob& job);
+  std::shared_ptr<const Texture> decoded(PictureJob& job);
 
   const std::size_t budget_;
   std::function<void(std::string)> log_;
   std::shared_ptr<Accounts> accounts_ = std::make_shared<Accounts>();
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable decoded_;  // the worker finished a job
   std::deque<std::weak_ptr<PictureJob>> queue_;
   std::vector<std::weak_ptr<PictureJob>> started_;  // for pending()
   bool stopping_ = false;
-  std::atomic<bool> over_budget_{false};
+  std::uint64_t next_number_ = 0;
+  PictureHandover* handover_ = nullptr;
   bool reported_ = false;
   std::thread worker_;  // last: starts once everything it uses exists
 };

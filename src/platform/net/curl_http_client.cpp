@@ -177,17 +177,13 @@ void read_timeout(Runtime& runtime, const char* key, std::chrono::milliseconds& 
 }
 }  // namespace
 
-HttpClient& http(Runtime& runtime) {
-  if (auto* client = runtime.service<HttpClient>()) return *client;
+std::unique_ptr<HttpClient> make_http_client(Runtime& runtime) {
   CurlClientOptions options;
   options.extra_ca_file = runtime.setting("ca_file");
   read_timeout(runtime, "net_connect_timeout_s", options.connect_timeout);
   read_timeout(runtime, "net_stall_timeout_s", options.stall_timeout);
   read_timeout(runtime, "net_deadline_s", options.deadline);
-  auto& client = static_cast<HttpClient&>(runtime.add_service(std::make_unique<CurlHttpClient>(options)));
-  const std::string forced = runtime.setting("internet");
-  if (forced == "on" || forced == "off") client.force_reachability(forced == "on");
-  return client;
+  return std::make_unique<CurlHttpClient>(options);
 }
 
 }  // namespace iron

@@ -18,7 +18,21 @@ void HttpRequest::finish(int status, std::string body, std::string transport_err
                                     : std::string();
 }
 
-bool HttpClient::internet_reachable() const { return forced_.value_or(system_has_network()); }
+bool HttpClient::internet_reachable() const { return forced_ ? *forced_ : system_reachable(); }
+
+bool HttpClient::system_reachable() const { return system_has_network(); }
+
+HttpClient& http(Runtime& runtime) {
+  if (auto* client = runtime.service<HttpClient>()) return *client;
+  return use_http_client(runtime, make_http_client(runtime));
+}
+
+HttpClient& use_http_client(Runtime& runtime, std::unique_ptr<HttpClient> client) {
+  auto& added = static_cast<HttpClient&>(runtime.add_service(std::move(client)));
+  const std::string forced = runtime.setting("internet");
+  if (forced == "on" || forced == "off") added.force_reachability(forced == "on");
+  return added;
+}
 
 std::string http_status_error(int status) {
   static const std::pair<int, const char*> kNames[] = {

@@ -46,6 +46,10 @@ class HttpClient : public FrameService {
   bool internet_reachable() const;
   void force_reachability(std::optional<bool> reachable) { forced_ = reachable; }
 
+ protected:
+  /// The system's view of the reachability, when not forced.
+  virtual bool system_reachable() const;
+
  private:
   std::optional<bool> forced_;
 };
@@ -56,9 +60,14 @@ std::string http_status_error(int status);
 /// Whether the system has a route off this machine; true when it can't tell.
 bool system_has_network();
 
-/// The runtime's client. Made on first use from the settings: "ca_file" names an extra trusted
-/// CA file, "internet" ("on" or "off") forces the reachability, "net_connect_timeout_s",
-/// "net_stall_timeout_s" and "net_deadline_s" bound every transfer (10, 15 and 60 s by default).
+/// The runtime's client. Made on first use by make_http_client and put in by use_http_client.
 HttpClient& http(Runtime& runtime);
+/// The network client the settings ask for: "ca_file" names an extra trusted CA file,
+/// "net_connect_timeout_s", "net_stall_timeout_s" and "net_deadline_s" bound every transfer (10,
+/// 15 and 60 s by default).
+std::unique_ptr<HttpClient> make_http_client(Runtime& runtime);
+/// Makes `client` the runtime's, before the game first asks for one; the setting "internet" ("on"
+/// or "off") forces its reachability.
+HttpClient& use_http_client(Runtime& runtime, std::unique_ptr<HttpClient> client);
 
 }  // namespace iron

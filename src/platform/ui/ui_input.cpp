@@ -195,7 +195,19 @@ void UiInput::note_device(Scene& scene, std::string_view input) {
 
 void UiInput::pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y) {
   note_device(scene, pointer);
+  trail({TakenInput::Kind::kFingerDown, pointer, x, y}, &screen);
   if (SceneObject* target = ui_pointer_target(scene, screen, x, y)) grab(pointer, *target, screen, x, y);
+}
+
+void UiInput::touch_down(Scene& scene, const KeyBindings& keys, const std::string& pointer, const UiScreen& screen,
+                         float x, float y) {
+  trail({TakenInput::Kind::kTouchDown, pointer, x, y}, &screen);
+  note_device(scene, pointer);
+  const UiHit hit = ui_hit(scene, screen, x, y);
+  if (hit.control)
+    grab(pointer, *hit.control, screen, x, y);
+  else if (!hit.top)  // a panel that shows takes the finger even where it has no control
+    drag_open_scene(scene, keys, pointer, x, y);
 }
 
 void UiInput::grab(const std::string& pointer, SceneObject& target, const UiScreen& screen, float x, float y) {
@@ -245,6 +257,7 @@ void UiInput::drag(Hold& h, const UiScreen& screen, float x, float y) {
 }
 
 void UiInput::wheel(Scene& scene, const UiScreen& screen, float x, float y, float notches) {
+  trail({TakenInput::Kind::kWheel, "", x, y, notches}, &screen);
   for (SceneObject* o = ui_pointer_target(scene, screen, x, y); o; o = o->parent())
     if (auto* view = o->get<ScrollView>(); view && view->is_live()) {
       scroll_by(*view, -notches * kWheelStep);
@@ -253,15 +266,18 @@ void UiInput::wheel(Scene& scene, const UiScreen& screen, float x, float y, floa
 }
 
 void UiInput::pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y) {
+  trail({TakenInput::Kind::kMove, pointer, x, y}, &screen);
   for (auto& h : holds_)
     if (h.pointer == pointer) drag(h, screen, x, y);
 }
 
 void UiInput::pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y) {
+  trail({TakenInput::Kind::kUp, pointer, x, y}, &screen);
   release(pointer, true, &screen, x, y);
 }
 
 void UiInput::key_down(Scene& scene, const KeyBindings& keys, const UiScreen& screen, std::string_view key) {
+  trail({TakenInput::Kind::kKeyDown, std::string(key)}, &screen);
   const std::string pointer = "key:" + std::string(key);
   note_device(scene, key.starts_with("pad.") ? key : std::string_view(pointer));
   for (auto& control : keys.buttons_for(key)) {
@@ -281,6 +297,7 @@ void UiInput::key_down(Scene& scene, const KeyBindings& keys, const UiScreen& sc
 }
 
 void UiInput::pad_axis(Scene& scene, const KeyBindings& keys, std::string_view axis, float value) {
+  trail({TakenInput::Kind::kAxis, std::string(axis), 0, 0, value});
   const std::string pointer(axis);
   if (past_dead_zone(value) != 0) note_device(scene, axis);
   auto current = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.pointer == pointer; });
@@ -323,7 +340,10 @@ void UiInput::push_sticks() {
   for (auto& [o, sum] : sums) o->get<Joystick>()->set_axis(sum.x, sum.y);
 }
 
-void UiInput::key_up(std::string_view key) { release("key:" + std::string(key), true, nullptr, 0, 0); }
+void UiInput::key_up(std::string_view key) {
+  trail({TakenInput::Kind::kKeyUp, std::string(key)});
+  release("key:" + std::string(key), true, nullptr, 0, 0);
+}
 
 bool UiInput::tap(Scene& scene, const std::vector<std::string>& names) {
   for (auto& name : names) {
@@ -341,15 +361,7 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
   using K = InputEvent::Kind;
   const float x = e.x / screen.scale, y = e.y / screen.scale;
   switch (e.kind) {
-    case K::kPointerDown: {
-      note_device(scene, e.name);
-      const UiHit hit = ui_hit(scene, screen, x, y);
-      if (hit.control)
-        grab(e.name, *hit.control, screen, x, y);
-      else if (!hit.top)  // a panel that shows takes the finger even where it has no control
-        drag_open_scene(scene, keys, e.name, x, y);
-      return true;
-    }
+    case K::kPointerDown: touch_down(scene, keys, e.name, screen, x, y); return true;
     case K::kPointerMove: pointer_move(e.name, screen, x, y); return true;
     case K::kPointerUp: pointer_up(e.name, screen, x, y); return true;
     case K::kWheel: wheel(scene, screen, x, y, e.wheel); return true;
@@ -359,6 +371,7 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
     case K::kPadUp: key_up(e.name); return true;
     case K::kPadAxis: pad_axis(scene, keys, e.name, e.value); return true;
     case K::kFocusLost:
+      trail({TakenInput::Kind::kFocusLost, ""});
       // Looking away from the game pauses it, as the pause button would.
       release_all();
       tap(scene, {"pause"});
@@ -366,6 +379,21 @@ bool UiInput::apply(Scene& scene, const KeyBindings& keys, const UiScreen& scree
     case K::kQuit: return false;
   }
   return false;
+}
+
+void UiInput::take(Scene& scene, const KeyBindings& keys, const UiScreen& screen, const TakenInput& input) {
+  using K = TakenInput::Kind;
+  switch (input.kind) {
+    case K::kFingerDown: pointer_down(scene, input.name, screen, input.x, input.y); return;
+    case K::kTouchDown: touch_down(scene, keys, input.name, screen, input.x, input.y); return;
+    case K::kMove: pointer_move(input.name, screen, input.x, input.y); return;
+    case K::kUp: pointer_up(input.name, screen, input.x, input.y); return;
+    case K::kWheel: wheel(scene, screen, input.x, input.y, input.value); return;
+    case K::kKeyDown: key_down(scene, keys, screen, input.name); return;
+    case K::kKeyUp: key_up(input.name); return;
+    case K::kAxis: pad_axis(scene, keys, input.name, input.value); return;
+    case K::kFocusLost: apply(scene, keys, screen, {InputEvent::Kind::kFocusLost, ""}); return;
+  }
 }
 
 bool UiInput::held(const SceneObject& object) const {

@@ -43,10 +43,41 @@ class KeyBindings {
   std::vector<std::pair<std::string, std::vector<std::string>>> table_;
 };
 
+/// One input as UiInput took it, points in reference pixels: what a recording keeps and a replay
+/// hands back through UiInput::take.
+struct TakenInput {
+  enum class Kind {
+    kFingerDown,  ///< pointer_down: a finger on the control at the point, if any
+    kTouchDown,   ///< touch_down: the window's pointer, which also drags the open scene
+    kMove,
+    kUp,
+    kWheel,
+    kKeyDown,  ///< keys and pad buttons
+    kKeyUp,
+    kAxis,
+    kFocusLost,
+  } kind;
+  std::string name{};  ///< the pointer, key, pad button or axis
+  float x = 0, y = 0;  ///< reference pixels
+  float value = 0;     ///< wheel notches, axis value
+};
+
+/// Told of every input a UiInput takes, in the order taken.
+class InputTrail {
+ public:
+  virtual ~InputTrail() = default;
+  /// `screen`: the one a pointer, the wheel or a key press was taken on; nullptr for the rest.
+  virtual void took(const TakenInput& input, const UiScreen* screen) = 0;
+};
+
 class UiInput {
  public:
   /// `pointer` names one finger, the mouse or a key; points are in reference pixels of `screen`.
   void pointer_down(Scene& scene, const std::string& pointer, const UiScreen& screen, float x, float y);
+  /// The window's pointer went down: the control under it takes it, and on the open scene (no
+  /// panel there) it drags the stick that "key.drag" names.
+  void touch_down(Scene& scene, const KeyBindings& keys, const std::string& pointer, const UiScreen& screen, float x,
+                  float y);
   void pointer_move(const std::string& pointer, const UiScreen& screen, float x, float y);
   void pointer_up(const std::string& pointer, const UiScreen& screen, float x, float y);
   /// The wheel turned `notches` over a point: scrolls the innermost live scroll view there.
@@ -68,6 +99,11 @@ class UiInput {
   /// the focus lets go of everything and pauses the game as the "pause" button does. Returns false
   /// for events left to the caller (quitting).
   bool apply(Scene& scene, const KeyBindings& keys, const UiScreen& screen, const InputEvent& event);
+
+  /// Takes `input` again as it was first taken (a replay).
+  void take(Scene& scene, const KeyBindings& keys, const UiScreen& screen, const TakenInput& input);
+  /// Tells `trail` of every input from now on (nullptr: none). It must outlive its use here.
+  void set_trail(InputTrail* trail) { trail_ = trail; }
 
   /// Whether a pointer or key holds this object now (for its pressed look).
   bool held(const SceneObject& object) const;
@@ -92,7 +128,11 @@ class UiInput {
   void push_sticks();
   void hold(const std::string& pointer, SceneObject& target);
   void release(const std::string& pointer, bool activate, const UiScreen* screen, float x, float y);
+  void trail(TakenInput input, const UiScreen* screen = nullptr) const {
+    if (trail_) trail_->took(input, screen);
+  }
   std::vector<Hold> holds_;
+  InputTrail* trail_ = nullptr;
 };
 
 }  // namespace iron

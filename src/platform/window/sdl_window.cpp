@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -30,6 +31,67 @@ class SdlWindow final : public Window {
     std::vector<InputEvent> out;
     for (SDL_Event e; SDL_PollEvent(&e);) translate(e, out);
     return out;
+  }
+  void post(const InputEvent& in) override {
+    using K = InputEvent::Kind;
+    SDL_Event e{};
+    int wx = 1, wy = 1;
+    SDL_GetWindowSize(window_, &wx, &wy);
+    // Back from drawable pixels to the window's coordinates, which translate() scales again.
+    const int x = int(in.x * float(wx) / float(width())), y = int(in.y * float(wy) / float(height()));
+    const bool finger = in.name.rfind("finger", 0) == 0;
+    const std::string pad = in.name.rfind("pad.", 0) == 0 ? in.name.substr(4) : "";
+    switch (in.kind) {
+      case K::kQuit: e.type = SDL_QUIT; break;
+      case K::kFocusLost:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        break;
+      case K::kKeyDown:
+      case K::kKeyUp:
+        e.type = in.kind == K::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = in.kind == K::kKeyDown ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDL_GetKeyFromName(in.name.c_str());
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        break;
+      case K::kPointerDown:
+      case K::kPointerUp:
+      case K::kPointerMove:
+        if (finger) {
+          e.type = in.kind == K::kPointerDown ? SDL_FINGERDOWN : in.kind == K::kPointerUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+          e.tfinger.fingerId = std::strtoll(in.name.c_str() + 6, nullptr, 10);
+          e.tfinger.x = in.x / float(width());
+          e.tfinger.y = in.y / float(height());
+        } else if (in.kind == K::kPointerMove) {
+          e.type = SDL_MOUSEMOTION;
+          e.motion.state = SDL_BUTTON_LMASK;
+          e.motion.x = x;
+          e.motion.y = y;
+        } else {
+          e.type = in.kind == K::kPointerDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+          e.button.button = SDL_BUTTON_LEFT;
+          e.button.x = x;
+          e.button.y = y;
+        }
+        break;
+      case K::kWheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = in.wheel;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        break;
+      case K::kPadDown:
+      case K::kPadUp:
+        e.type = in.kind == K::kPadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = Uint8(SDL_GameControllerGetButtonFromString(pad.c_str()));
+        break;
+      case K::kPadAxis:
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = Uint8(SDL_GameControllerGetAxisFromString(pad.c_str()));
+        e.caxis.value = Sint16(std::clamp(in.value, -1.0f, 1.0f) * 32767);
+        break;
+    }
+    SDL_PushEvent(&e);
   }
   void present() override { SDL_GL_SwapWindow(window_); }
   int width() const override { return drawable().first; }

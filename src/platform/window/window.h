@@ -35,6 +35,9 @@ class Window {
 
   /// The events since the last call; F11 is handled here (fullscreen toggle) and not returned.
   virtual std::vector<InputEvent> poll() = 0;
+  /// Puts `event` in the window's queue as the system would send it, for the next poll (tests drive
+  /// a window with it). Pointers are "mouse" or "finger<n>"; pad events need no pad plugged in.
+  virtual void post(const InputEvent& event) = 0;
   /// Shows the frame drawn since the last call.
   virtual void present() = 0;
   /// Drawable size in pixels.
