@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -20,9 +21,10 @@ namespace {
 std::vector<std::string> g_commands;
 volatile sig_atomic_t g_interrupted = 0;
 struct sigaction g_before_interrupt {};
-// The line readline handed over, and whether it has (a null line is the end of input).
+// The line readline handed over, and whether it has; a null line is the end of input.
 bool g_line_done = false;
-std::optional<std::string> g_line;
+bool g_end_of_input = false;
+std::string g_line;
 
 void on_interrupt(int) { g_interrupted = 1; }
 
@@ -30,8 +32,8 @@ void on_line(char* raw) {
   // Removed at once, or readline would show the next prompt before the line has run.
   rl_callback_handler_remove();
   g_line_done = true;
-  g_line.reset();
-  if (raw) g_line = raw;
+  g_end_of_input = !raw;
+  g_line = raw ? raw : "";
   std::free(raw);
 }
 
@@ -124,12 +126,12 @@ std::optional<std::string> LineEditor::read() {
     rl_callback_read_char();
   }
   sigprocmask(SIG_SETMASK, &outside, nullptr);
-  if (!g_line_done || !g_line) return std::nullopt;
-  if (g_line->find_first_not_of(" \t") != std::string::npos) {
-    add_history(g_line->c_str());
+  if (!g_line_done || g_end_of_input) return std::nullopt;
+  if (g_line.find_first_not_of(" \t") != std::string::npos) {
+    add_history(g_line.c_str());
     append_history(1, history_file_.c_str());  // a history that cannot be kept is no reason to complain
   }
-  return std::move(g_line);
+  return std::exchange(g_line, {});
 }
 
 bool LineEditor::interrupted() const { return g_interrupted != 0; }
