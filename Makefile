@@ -3,6 +3,8 @@
 # make bench        builds optimised and runs the benchmarks
 # make package      builds the Debian package build/package/ironpolis_<version>_<arch>.deb and lints it
 # make fuzz         builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make screenshots  makes every picture of the README again, in docs/screenshots/
+# make fresh-check  (root) sets the game up on a new minimal Debian 12 as a new user would
 # make web-run      serves the browser build on 127.0.0.1 (HOST=ADDR: HTTPS on that address, for a phone)
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
@@ -21,7 +23,7 @@ launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 configure = cmake -S $(1) -B $(2) $(call generator,$(2)) $(launcher)
 RELEASE := -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF
 
-.PHONY: run test bench package fuzz web-run deps clean
+.PHONY: run test bench package fuzz screenshots fresh-check web-run deps clean
 
 # deps installs what the build and the tests need; deps-<group> that and a group of its own.
 deps:
@@ -52,6 +54,16 @@ package: deps-package
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack
 	lintian --fail-on error,warning $(PACKAGE_DIR)/ironpolis_*.deb
+
+# The pictures come from the same build as `make run`; `make test` checks the committed ones.
+screenshots: deps
+	$(call configure,.,$(RUN_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS)
+	scripts/screenshots $(RUN_DIR)
+
+# Slow and needs root, so not part of `make test`; run it after changing how the game is set up.
+fresh-check: deps-fresh-check
+	scripts/fresh-check
 
 fuzz: deps
 	$(call configure,fuzz,$(FUZZ_DIR)) -DCMAKE_CXX_COMPILER=clang++
