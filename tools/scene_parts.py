@@ -102,12 +102,16 @@ def question(name, header, width, height, children):
 
 def confirmation(op, target, question_text, where, label):
     """The button `op` that asks first, and its question box: Yes (`<op>_yes`) calls `op` on
-    `target`, No (`<op>_no`) closes the box. For operations that wipe or skip progress."""
+    `target` and closes the box, No (`<op>_no`) only closes it. For operations that wipe or skip
+    progress."""
     name = f"Confirm{op}"
     panel = f"Canvas/{name}"
+    yes = button(f"{op}_yes", target, rect("centre", -165, 105, 290, 84, RED, font=30, label="Yes"), call=op)
+    # An operation that stays on its screen would otherwise leave the box over it.
+    next(c for c in yes["components"] if c["type"] == "Button")["onClick"].append({"target": panel, "call": "Close"})
     box = question(name, "Are you sure?", 720, 360, [
         text(f"{name}Question", question_text, rect("centre", 0, -30, 640, 120, opacity=0, font=32)),
-        button(f"{op}_yes", target, rect("centre", -165, 105, 290, 84, RED, font=30, label="Yes"), call=op),
+        yes,
         button(f"{op}_no", panel, rect("centre", 165, 105, 290, 84, BLUE, font=30, label="No"), call="Close")])
     box["components"].append({"type": "PanelSwitch"})
     return button(op, panel, dict(where, label=label), call="Open"), box

@@ -46,7 +46,9 @@ void inapppurchase::animate(int k) {
   if (auto* animator = (*hero)->get<iron::Animator>()) animator->play(*state);
 }
 
-void inapppurchase::on_first_frame() {
+void inapppurchase::on_first_frame() { show_first_hero(); }
+
+void inapppurchase::show_first_hero() {
   iron::set_shown(object_at(items, 0), true);
   iron::set_shown(object_at(Car, 0), true);
   if (price) price->text = kOwned;
@@ -122,6 +124,11 @@ void inapppurchase::HideBuy() {
 void inapppurchase::Reset() {
   ads::show_rewarded(scene());
   runtime().store().delete_all();
+  iron::set_shown(object_at(items, currentItem), false);
+  iron::set_shown(object_at(Car, currentItem), false);
+  BuyItem = 0;
+  iron::set_shown(PlayButton, true);
+  show_first_hero();
 }
 
 void inapppurchase::back() {

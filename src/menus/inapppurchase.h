@@ -58,13 +58,16 @@ class inapppurchase : public iron::Component {
   void Play();
   void WatchVideo();
   void HideBuy();
-  /// Rewarded video, then the whole store is wiped; the screen keeps what it shows.
+  /// Rewarded video, then the whole store is wiped and the screen rebuilt as on a first visit, so
+  /// a hero the wipe took away is neither shown as owned nor played.
   void Reset();
   void back();
 
   static void declare(iron::Fields<inapppurchase>& f);
 
  private:
+  /// Hero 0 on display and owned, as a visit starts.
+  void show_first_hero();
   void show_item(int k, int j);
   void animate(int k);
   bool owned(int k) const;

@@ -53,7 +53,32 @@ TEST(MenuConfirmations, AskBeforeWipingOrSkippingProgress) {
     player.command("frames 1");
     player.tap(yes);
     EXPECT_EQ(store.get_int(c.key, -1), c.after) << "Yes runs the operation";
+    player.command("frames 1");
+    EXPECT_FALSE(player.drawn(yes)) << "Yes closes the box";
   }
+}
+
+TEST(MenuConfirmations, AfterTheShopsResetTheFirstHeroIsShownAndPlayedAsOnAFirstVisit) {
+  auto runtime = testing_support::start_shipped_scene(1, "InappScene");
+  runtime->store().set_int("Score", 100000);
+  Player player(*runtime);
+  player.run(3.5);
+  player.tap("NextItem");
+  player.tap("Buy");
+  ASSERT_EQ(runtime->store().get_int("item2", 0), 1);
+  ASSERT_TRUE(player.drawn("Play"));
+
+  player.tap("Reset");
+  player.command("frames 1");
+  player.tap("Reset_yes");
+  player.command("frames 1");
+  EXPECT_FALSE(runtime->store().has("item2"));
+  EXPECT_NE(player.command("show price").find("text=\"SELECT\""), std::string::npos) << "the first hero, owned";
+  EXPECT_NE(player.command("show 1").find("active=1"), std::string::npos);
+  EXPECT_NE(player.command("show 2").find("active=0"), std::string::npos);
+  EXPECT_FALSE(player.drawn("Buy"));
+  player.tap("Play");
+  EXPECT_EQ(runtime->store().get_int("CurrentItemInPlay", -1), 0) << "the hero the wipe took is not played";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hero to play, the rewarded-video offer and the reset.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "ads/BannerAd.h"
@@ -186,31 +187,35 @@ TEST_F(HeroShop, ClosingTheOfferShowsAnInterstitial) {
   EXPECT_EQ(ads(), std::vector<std::string>{"second.interstitial shown"});
 }
 
-TEST_F(HeroShop, ResetWipesTheStoreButNotTheScreen) {
+TEST_F(HeroShop, ResetWipesTheStoreAndShowsTheScreenAsOnAFirstVisit) {
   kit::AdNetworks::of(game_.runtime()).set_behaviour("first.rewardedVideo", kit::AdBehaviour::kSkip);
   open(5000);
   shop().NextItem();
   shop().Buy();
   shop().Reset();
-  EXPECT_TRUE(game_.store().entries().empty());
+  EXPECT_EQ(game_.store().entries(), (std::map<std::string, std::int32_t>{{"item1", 1}}));
+  EXPECT_TRUE(active("Stage/1"));
+  EXPECT_TRUE(active("Stage/Car1"));
+  EXPECT_FALSE(active("Stage/2"));
+  EXPECT_FALSE(active("Stage/Car2"));
+  EXPECT_EQ(shop().currentItem, 0);
+  EXPECT_EQ(shop().BuyItem, 0) << "the hero bought before the wipe is not the one played";
+  EXPECT_EQ(price(), "SELECT");
+  EXPECT_TRUE(active("Canvas/Play"));
+  EXPECT_FALSE(active("Canvas/Buy"));
   game_.frames(1);
   EXPECT_EQ(game_.get<iron::Text>("Canvas/TotalCoins").text, "0");
-  EXPECT_TRUE(active("Canvas/Play")) << "the controls stay until the player browses";
-  EXPECT_EQ(price(), "SELECT");
-  shop().PreviousItem();
   shop().NextItem();
   EXPECT_TRUE(active("Canvas/Buy")) << "browsing reads the wiped ownership";
-  game_.runtime().load_scene("InappScene");
-  game_.frames(1);
-  EXPECT_EQ(game_.store().get_int("item1", 0), 1) << "the next visit owns the first hero again";
 }
 
 TEST_F(HeroShop, ResetVideoWatchedToTheEndPaysIntoTheWipedStore) {
   open(5000);
   shop().Reset();
   game_.frames(1);
-  EXPECT_EQ(game_.store().entries(), (std::map<std::string, std::int32_t>{{"Score", 250}}))
-      << "the video is asked for before the wipe, its reward comes a frame later";
+  EXPECT_EQ(game_.store().entries(), (std::map<std::string, std::int32_t>{{"Score", 250}, {"item1", 1}}))
+      << "the video is asked for before the wipe, its reward comes a frame later; the rebuilt screen owns the "
+         "first hero again";
 }
 
 TEST_F(HeroShop, BackShowsAnInterstitialAndEndsTheBanners) {
