@@ -104,6 +104,8 @@ std::string format_number(double value) {
 
 ScriptConsole::ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps)
     : runtime_(runtime), out_(out), frame_seconds_(1.0 / fps), keys_(runtime.config().settings) {
+  // Its frames are a fixed 1/fps of game time, which the physics must keep up with.
+  runtime_.set_physics_step_cap(false);
   runtime_.scene_loaded().connect(token_, [this](const std::string& name) {
     input_.release_all();
     out_ << "load: " << iron::escape_line(name) << '\n';

@@ -100,9 +100,11 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
 
 /// Plays in real time until the game quits (closing the window quits it).
 void play(iron::Runtime& runtime, const WindowRunOptions& options) {
-  // Played in real time, a mission's walkable surface is made while its first frames show; a
-  // recorded session makes it in the frame that needs it, as a replay will.
-  runtime.navigation().set_background_builds(!options.fixed_fps && !options.game.record);
+  // Played in real time, a mission's walkable surface is made while its first frames show, and a
+  // slow frame drops physics steps; a recorded session does neither, as its replay will not.
+  const bool real_time = !options.fixed_fps && !options.game.record;
+  runtime.navigation().set_background_builds(real_time);
+  runtime.set_physics_step_cap(real_time);
   auto last = Clock::now();
   while (!runtime.quit_requested() && !iron::stop_signal()) {
     const auto now = Clock::now();

@@ -16,7 +16,8 @@
 namespace iron {
 
 namespace {
-// More steps than this in one frame would only make a slow frame slower; the rest is dropped.
+// In real-time play, more steps than this in one frame would only make a slow frame slower; the
+// rest is dropped (see Runtime::set_physics_step_cap).
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 constexpr double kStepSlack = 1e-7;
 
@@ -130,7 +131,7 @@ void Runtime::run_physics_steps(double scaled_seconds) {
   int steps = 0;
   while (clock_.physics_accumulator_ + kStepSlack >= FrameClock::kPhysicsStep) {
     clock_.physics_accumulator_ -= FrameClock::kPhysicsStep;
-    if (++steps > kMaxPhysicsStepsPerFrame) continue;
+    if (++steps > kMaxPhysicsStepsPerFrame && cap_physics_steps_) continue;
     clock_.delta_ = FrameClock::kPhysicsStep;
     scene_->flush_first_frames();
     scene_->begin_physics_step();

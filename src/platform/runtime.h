@@ -141,6 +141,12 @@ class Runtime {
   /// stops; nothing is timed then). It must outlive its use here.
   void time_phases(FramePhases* phases) { phases_ = phases; }
 
+  /// Whether a frame runs at most a few physics steps and drops the rest of its time (on, the
+  /// default: real-time play, where catching up would only make a slow frame slower), or every
+  /// step its time needs (off: frames of a fixed length, where physics must keep up with game
+  /// time however few frames a second there are).
+  void set_physics_step_cap(bool on) { cap_physics_steps_ = on; }
+
   /// Shows the frames on `presenter` from now on (nullptr: none). It must outlive its use here.
   void set_presenter(Presenter* presenter) { presenter_ = presenter; }
 
@@ -169,6 +175,7 @@ class Runtime {
   ObjRef selected_ui_;
   float listener_volume_ = 1.0f;
   bool quit_requested_ = false;
+  bool cap_physics_steps_ = true;
   bool starting_ = false;  // a scene was loaded and the frame that starts it has not ended yet
   Presenter* presenter_ = nullptr;
   FramePhases* phases_ = nullptr;

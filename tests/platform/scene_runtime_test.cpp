@@ -125,15 +125,19 @@ TEST(SceneRuntime, PhysicsStepsFollowScaledTime) {
     float time_scale;
     int frames;
     int expected_steps;
+    bool capped = true;
   };
+  // Capped (real-time play), a frame runs at most 10 steps; uncapped (fixed frames) all it needs.
   for (const Case& c : {Case{1.0 / 60, 1.0f, 60, 50}, Case{0.1, 1.0f, 3, 15}, Case{1.0 / 60, 0.5f, 60, 25},
-                        Case{1.0 / 60, 0.00001f, 600, 0}}) {
+                        Case{1.0 / 60, 0.00001f, 600, 0}, Case{1.0, 1.0f, 3, 30}, Case{1.0, 1.0f, 3, 150, false},
+                        Case{0.25, 1.0f, 4, 50, false}}) {
     calls().clear();
     TestGame game({{"Test", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})"}});
     game.runtime().clock().set_time_scale(c.time_scale);
+    game.runtime().set_physics_step_cap(c.capped);
     game.frames(c.frames, c.frame_seconds);
     EXPECT_EQ(std::count(calls().begin(), calls().end(), ".physics"), c.expected_steps)
-        << c.frame_seconds << " s × " << c.frames << " at scale " << c.time_scale;
+        << c.frame_seconds << " s × " << c.frames << " at scale " << c.time_scale << (c.capped ? ", capped" : "");
   }
 }
 
