@@ -1,12 +1,9 @@
 #include "ads/orvaAdManager.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "ads/RewardedVideo.h"
 #include "ads/ad_requests.h"
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
+#include "shared/coins.h"
 
 namespace game {
 
@@ -65,10 +62,7 @@ void orvaAdManager::show_rewarded(bool pays) {
 void orvaAdManager::HandleShowResult(kit::ShowResult result) {
   log_result(result);
   if (result != kit::ShowResult::kFinished) return;
-  iron::SettingsStore& store = runtime().store();
-  // Saturates rather than wrapping round a balance near the 32-bit limit.
-  const std::int64_t sum = std::int64_t{store.get_int(RewardPlayerPreference, 0)} + AmountOfReward;
-  store.set_int(RewardPlayerPreference, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+  add_coins(runtime().store(), RewardPlayerPreference, AmountOfReward);
 }
 
 void orvaAdManager::log_result(kit::ShowResult result) {

@@ -1,20 +1,10 @@
 #include "combat/EnemyCharacter.h"
 
-#include <cstdint>
-
 #include "platform/runtime.h"
-#include "platform/settings_store.h"
 #include "shared/attempt.h"
+#include "shared/coins.h"
 
 namespace game {
-
-namespace {
-// The stored balance is a plain 32-bit int with no overflow check; wrap instead of relying on
-// signed overflow, which C++ leaves undefined.
-std::int32_t wrapping_add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-}  // namespace
 
 void EnemyCharacter::declare(iron::Fields<EnemyCharacter>& f) {
   declare_kit_fields(f);
@@ -31,8 +21,7 @@ void EnemyCharacter::HealthRecovery(float dt) {
   // However far below 0 the last hit went, this branch runs once: the dead flag closes it.
   Attempt& tally = attempt(runtime());
   tally.kill = tally.kill + 1;
-  iron::SettingsStore& store = runtime().store();
-  store.set_int("Score", wrapping_add(store.get_int("Score", 0), score));
+  add_coins(runtime().store(), "Score", score);
   dead = true;
   tally.enemy_kill = tally.enemy_kill + 100;
   tally.enemyscore = tally.kill * 100;

@@ -3,6 +3,7 @@
 // handlers and the banner flag, against the stand-in networks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,17 @@ TEST_F(AdPlacements, PayingRewardedVideoCreditsOnlyAFinishedVideo) {
     EXPECT_EQ(logs(), c.logs);
     EXPECT_EQ(score(), c.score);
     EXPECT_FALSE(promotion_shown()) << "the paying video has no fallback";
+  }
+}
+
+TEST_F(AdPlacements, AFinishedRewardedVideoFillsTheBalanceUpToItsTopWithoutWrapping) {
+  for (const std::int32_t before : {INT32_MAX - 100, INT32_MAX}) {
+    SCOPED_TRACE(before);
+    start(Behaviours{}, true);
+    game_->store().set_int("Score", before);
+    game::ads::show_rewarded(game_->scene());
+    game_->frames(1);
+    EXPECT_EQ(score(), INT32_MAX);
   }
 }
 

@@ -2,6 +2,7 @@
 // ways out of an attempt, the briefing's clock and full-screen ads over the window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -230,6 +231,15 @@ TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
     player->tap(c.button);
     EXPECT_FLOAT_EQ(runtime->clock().time_scale(), 1.0f);
   }
+}
+
+TEST_F(PlayScreen, TheCoinTextStopsAtTheTopOfTheBalanceInsteadOfTurningNegative) {
+  start(1);
+  runtime->store().set_int("Score", INT32_MAX - 50);
+  player->tap("Continue");
+  kill(1, 1);
+  player->run(0.1);
+  EXPECT_NE(player->command("show Score").find("text=\"2147483647\""), std::string::npos);
 }
 
 TEST_F(PlayScreen, TheClockWaitsForContinueEvenAfterATimeout) {

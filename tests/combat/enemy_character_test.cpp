@@ -1,6 +1,7 @@
 // The kill tally: every enemy death counted once, paid once, into the class-wide counters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "combat/EnemyCharacter.h"
@@ -27,8 +28,8 @@ struct Tally {
 };
 
 Tally tally(TestGame& g) {
-  return {game::attempt(g.runtime()).kill, game::attempt(g.runtime()).enemy_kill, game::attempt(g.runtime()).enemyscore,
-          g.store().get_int("Score", 0)};
+  const game::Attempt& a = game::attempt(g.runtime());
+  return {a.kill, a.enemy_kill, a.enemyscore, g.store().get_int("Score", 0)};
 }
 
 void expect_tally(TestGame& g, Tally want) {
@@ -77,6 +78,22 @@ TEST(EnemyDeathAccounting, OneHitFarBelowZeroIsCountedAndPaidOnce) {
   e.damage(50);  // beating the dead pays nothing more
   g.frames(5, kOneStep);
   expect_tally(g, {1, 100, 100, 140});
+}
+
+TEST(EnemyDeathAccounting, PaysIntoTheBalanceUpToItsLimitsWithoutWrapping) {
+  struct Case {
+    std::int32_t balance;
+    const char* score_field;
+    std::int32_t after;
+  };
+  for (const Case& c : {Case{INT32_MAX - 50, "", INT32_MAX}, Case{INT32_MAX, "", INT32_MAX},
+                        Case{-150, "", -50}, Case{INT32_MIN + 10, R"(, "score": -100)", INT32_MIN}}) {
+    SCOPED_TRACE(c.balance);
+    TestGame g({{"Fight", scene_of(enemy("Enemy", 0, c.score_field))}});
+    g.store().set_int("Score", c.balance);
+    g.frames(1, kOneStep);
+    EXPECT_EQ(g.store().get_int("Score", 0), c.after);
+  }
 }
 
 TEST(EnemyDeathAccounting, KillsInSeparateAndSharedSteps) {
