@@ -9,7 +9,7 @@ void HeroCamera::declare(iron::Fields<HeroCamera>& f) {
   IRON_FIELDS(f, transformer);
 }
 
-void HeroCamera::on_first_frame() { target = entry_for(transformer, hero_index(runtime())); }
+void HeroCamera::on_first_frame() { target = entry_for(transformer, hero_index(runtime(), transformer.size())); }
 
 void HeroCamera::on_after_frame() {
   if (!placed_) {

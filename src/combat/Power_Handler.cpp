@@ -21,7 +21,7 @@ void Power_Handler::declare(iron::Fields<Power_Handler>& f) {
 }
 
 void Power_Handler::on_first_frame() {
-  player = entry_for(transformer, hero_index(runtime()));
+  player = entry_for(transformer, hero_index(runtime(), transformer.size()));
   if (player)
     if (auto* a = player->get_in_children<iron::Animator>(true)) anim = a->ref<iron::Animator>();
   const bool odd = runtime().store().get_int("CurrentLevel", 1) % 2 != 0;

@@ -34,7 +34,7 @@ void transform_control::declare(iron::Fields<transform_control>& f) {
 }
 
 void transform_control::on_first_frame() {
-  const auto index = hero_index(runtime());
+  const auto index = hero_index(runtime(), Hero_List.size());
   hero = entry_for(Hero_List, index);
   car = entry_for(car_List, index);
   if (hero)

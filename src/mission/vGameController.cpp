@@ -5,6 +5,7 @@
 
 #include "ads/BannerAd.h"
 #include "ads/ad_requests.h"
+#include "combat/per_hero.h"
 #include "menus/LevelManager.h"
 #include "mission/time_format.h"
 #include "platform/runtime.h"
@@ -70,7 +71,12 @@ void vGameController::on_first_frame() {
   a.key = false;
   // The chosen hero, with the pause and car buttons hidden until the briefing is closed.
   iron::set_shown({pause_bttn, car_btn}, false);
-  activate_at(Players, store.get_int("CurrentItemInPlay", 0));
+  // A stored hero outside the roster (a hand-edited or older store) plays the first hero, as every
+  // per-hero list of the scene reads it; otherwise no body would be in play.
+  const std::int32_t hero = hero_index(runtime(), Players.size());
+  if (!Players.empty() && hero != stored_hero(runtime()))
+    runtime().log("CurrentItemInPlay " + std::to_string(stored_hero(runtime())) + " is no hero; the first hero plays");
+  activate_at(Players, hero);
   a.enemyscore = 0;
   // The chosen mission. Its level_setting starts in this same first-frame pass, so the target and the time are
   // published before the first after-frame pass reads them.

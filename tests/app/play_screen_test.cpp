@@ -233,6 +233,22 @@ TEST_F(PlayScreen, EveryWayOutOfAnAttemptLeavesNormalSpeed) {
   }
 }
 
+TEST_F(PlayScreen, AStoredHeroOutsideTheRosterPlaysTheFirstHero) {
+  runtime = testing_support::start_shipped_scene(1);
+  runtime->store().set_int("CurrentItemInPlay", 12);  // a hand-edited or older store
+  player = std::make_unique<Player>(*runtime);
+  player->command("frames 1");
+  int said = 0;
+  for (auto& e : static_cast<iron::RecordingDevice&>(runtime->device()).entries())
+    said += e.kind == iron::RecordingDevice::Entry::Kind::kLog && e.text == "CurrentItemInPlay 12 is no hero; the first hero plays";
+  EXPECT_EQ(said, 1);
+  player->tap("Continue");
+  const std::string before = player->command("show Hero1");
+  EXPECT_NE(before.find("active=1"), std::string::npos);
+  player->drag("joy1", 0, -110, 1);
+  EXPECT_NE(player->command("show Hero1"), before) << "the first hero walks";
+}
+
 TEST_F(PlayScreen, TheCoinTextStopsAtTheTopOfTheBalanceInsteadOfTurningNegative) {
   start(1);
   runtime->store().set_int("Score", INT32_MAX - 50);

@@ -1,6 +1,7 @@
 // The controller's start-up and the level object it activates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string>
@@ -133,22 +134,27 @@ TEST(MissionStartUp, ResetsTheAttemptAndStopsTheClockButKeepsTheLifetimeKills) {
   }
 }
 
-TEST(MissionStartUp, ChoicesOutsideTheListsActivateNothingAndRunNoCheck) {
+TEST(MissionStartUp, AHeroOutsideTheRosterPlaysTheFirstHeroAndALevelOutsideTheListNothing) {
   struct Case {
     int hero;
     int level;
   };
   for (const Case& c : {Case{-1, 0}, Case{2, 21}, Case{INT_MAX, INT_MIN}, Case{INT_MIN, INT_MAX}}) {
+    SCOPED_TRACE("hero " + std::to_string(c.hero) + ", level " + std::to_string(c.level));
     MissionGame game;
     game.store().set_int("CurrentItemInPlay", c.hero);
     game.store().set_int("CurrentLevel", c.level);
     game.frames(30);
 
-    for (const char* o : {"Hero0", "Hero1", "Level1", "Level2", "Level3"})
-      EXPECT_FALSE(game.shown(o)) << o << " with hero " << c.hero << ", level " << c.level;
+    EXPECT_TRUE(game.shown("Hero0"));
+    EXPECT_FALSE(game.shown("Hero1"));
+    const auto logs = game.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(),
+                         "CurrentItemInPlay " + std::to_string(c.hero) + " is no hero; the first hero plays"),
+              1);
+    for (const char* o : {"Level1", "Level2", "Level3"}) EXPECT_FALSE(game.shown(o)) << o;
     // With no level started the target is 0, which a zero tally would meet if a check ran.
-    EXPECT_FALSE(game::attempt(game.runtime()).Mission) << "level " << c.level;
-    EXPECT_FALSE(game.controller().player22);
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission);
   }
 }
 
