@@ -27,10 +27,12 @@ void set_number(const iron::Ref<iron::Text>& text, std::int32_t value) {
   if (text) text->text = std::to_string(value);
 }
 
-// Store values are not checked: an index outside the list activates nothing.
-void activate_at(const std::vector<iron::ObjRef>& list, std::int64_t index) {
-  if (index < 0 || index >= static_cast<std::int64_t>(list.size())) return;
-  iron::set_shown(list[static_cast<std::size_t>(index)], true);
+// Store values are not checked: an index outside the list activates nothing (false).
+bool activate_at(const std::vector<iron::ObjRef>& list, std::int64_t index) {
+  if (index < 0 || index >= static_cast<std::int64_t>(list.size())) return false;
+  const iron::ObjRef& chosen = list[static_cast<std::size_t>(index)];
+  iron::set_shown(chosen, true);
+  return bool(chosen);
 }
 
 using Check = void (vGameController::*)();
@@ -46,7 +48,7 @@ constexpr int kMissions = static_cast<int>(std::size(kChecks));
 
 void vGameController::declare(iron::Fields<vGameController>& f) {
   IRON_FIELDS(f, Players, level, canvas_failed, canvas_MC, canvas_Pause, Score, Score_Gain,
-      Score_failed, Timer, Instruction_Pannel, mobile_control, pause_bttn, car_btn, Hero_btn,
+      Score_failed, failure_reason, Timer, Instruction_Pannel, mobile_control, pause_bttn, car_btn, Hero_btn,
       Gas_btn, brk_btn, Vehicle_canvas, Vehicle_camera, particles, win_sound, fail_sound, MinMap,
       loading_text, loading_circle, timer, Scorer, setting_btn, health_Bar, health_Bar_B, profile,
       spawnPoint, playerTemplate, OnReloadGame, Vol);
@@ -80,7 +82,7 @@ void vGameController::on_first_frame() {
   a.enemyscore = 0;
   // The chosen mission. Its level_setting starts in this same first-frame pass, so the target and the time are
   // published before the first after-frame pass reads them.
-  activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
+  level_started_ = activate_at(level, std::int64_t{store.get_int("CurrentLevel", 1)} - 1);
   // The coin balance and the briefing, with the play controls hidden behind it.
   set_number(Score, store.get_int("Score", 0));
   iron::set_shown({Instruction_Pannel}, true);
@@ -122,7 +124,7 @@ void vGameController::on_after_frame() {
   if (a.missiontime <= 0 && !failed) {
     failed = true;
     if (Timer) Timer->text = "00:00";
-    start_sequence(dead(0.0f));
+    fail(0.0f, "Time is up");
   }
   // The health bar follows the hero until the attempt fails.
   if (!failed && health_Bar && player22)
@@ -133,6 +135,12 @@ void vGameController::on_after_frame() {
   // The current mission's objective check. Runs in every state, failed or won; only the reset of `kill` stops a repeated win.
   const int mission = runtime().store().get_int("CurrentLevel", 1);
   if (mission >= 1 && mission <= kMissions) (this->*kChecks[mission - 1])();
+  // Past the target the exact count can no longer be met: rather than leave an attempt that cannot
+  // be won running until the clock ends it, it fails now, as a timeout does, saying why.
+  if (level_started_ && !failed && !a.Mission && a.kill > a.enemies_count) {
+    failed = true;
+    fail(0.0f, "Too many enemies destroyed");
+  }
   // Kills pay into the stored balance as they happen; a coin text that waited for the win would
   // show a balance the player no longer has.
   set_number(Score, runtime().store().get_int("Score", 0));
@@ -217,7 +225,12 @@ void vGameController::mission_complete() {
   attempt(runtime()).time_run = false;
 }
 
-void vGameController::OnCharacterDead(iron::SceneObject& /*hero*/) { start_sequence(dead(kDeathDelay)); }
+void vGameController::OnCharacterDead(iron::SceneObject& /*hero*/) { fail(kDeathDelay, "Your hero was destroyed"); }
+
+void vGameController::fail(float delay, const char* reason) {
+  if (failure_reason) failure_reason->text = reason;
+  start_sequence(dead(delay));
+}
 
 void vGameController::Spawn(const iron::ObjRef& point) {
   if (!playerTemplate || !point) return;

@@ -43,6 +43,8 @@ class vGameController : public iron::Component {
   iron::Ref<iron::Text> Score_Gain;
   /// Receives `enemy_kill` when the attempt fails.
   iron::Ref<iron::Text> Score_failed;
+  /// On the failed screen: why the attempt failed (time up, the hero destroyed, the target passed).
+  iron::Ref<iron::Text> failure_reason;
   /// HUD remaining-time text.
   iron::Ref<iron::Text> Timer;
   iron::ObjRef Instruction_Pannel;
@@ -148,10 +150,14 @@ class vGameController : public iron::Component {
  private:
   /// Takes the first live hero controller, or spawns one when the scene has none.
   void attach_hero();
+  /// Fails the attempt: `reason` on the failed screen, then the failure sequence `dead(delay)`.
+  void fail(float delay, const char* reason);
   void watch(kit::HeroController& hero);
   void objective();
   void show_loading();
   void show_health_bars(bool on);
+
+  bool level_started_ = false;  // the stored mission's level object was there to start
 };
 
 }  // namespace game

@@ -249,6 +249,20 @@ TEST_F(PlayScreen, AStoredHeroOutsideTheRosterPlaysTheFirstHero) {
   EXPECT_NE(player->command("show Hero1"), before) << "the first hero walks";
 }
 
+TEST_F(PlayScreen, PassingTheKillTargetShowsTheFailedScreenSayingWhy) {
+  start(1);
+  player->tap("Continue");
+  kill(1, 2);
+  // The last enemy and one more in the same step, as a car thrown through a group counts them.
+  game::attempt(*runtime).kill += 2;
+  player->run(0.5);
+  EXPECT_TRUE(player->drawn("failure_reason"));
+  EXPECT_NE(player->command("show failure_reason").find("text=\"Too many enemies destroyed\""), std::string::npos);
+  player->tap("Restart");
+  player->run(0.1);
+  EXPECT_EQ(player->command("scene"), "scene Loading\n");
+}
+
 TEST_F(PlayScreen, TheCoinTextStopsAtTheTopOfTheBalanceInsteadOfTurningNegative) {
   start(1);
   runtime->store().set_int("Score", INT32_MAX - 50);

@@ -56,6 +56,7 @@ TEST(MissionFailure, TimeoutFailsOnceWithTheFailedScreenFromTheNextFrame) {
   game.frames(1);
   expect_failed_screen(game);
   EXPECT_EQ(game.text("Failed/Score_failed"), "1300");
+  EXPECT_EQ(game.text("Failed/failure_reason"), "Time is up");
 
   // The clock runs on below 0 but starts no second failure, and the health bar is left alone.
   const float fill = game.get<iron::Image>("HUD/HealthBar").fill();
@@ -77,10 +78,34 @@ TEST(MissionFailure, DeathFailsAMomentLaterAndBlocksTheTimeout) {
   EXPECT_FALSE(game.shown("Failed"));
   game.frames(1);
   expect_failed_screen(game);
+  EXPECT_EQ(game.text("Failed/failure_reason"), "Your hero was destroyed");
 
   game.frames(120);
   EXPECT_LT(game::attempt(game.runtime()).missiontime, 0.0f);
   EXPECT_EQ(game.plays("FailSound"), 1) << "a failed attempt has no timeout";
+}
+
+TEST(MissionFailure, PassingTheKillTargetFailsAtOnceAsATimeoutDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> kills;  // one physics frame per entry
+  };
+  for (const Case& c : {Case{"two kills in one step past a target of two", {{"E1", "E2", "E3"}}},
+                        Case{"one kill after another, the last one too many", {{"E1"}, {"E2", "E3"}}}}) {
+    SCOPED_TRACE(c.name);
+    MissionGame game;  // mission 1: two kills win it
+    game.start_playing();
+    for (auto& step : c.kills) game.kill(step);
+    EXPECT_TRUE(game.controller().failed);
+    EXPECT_FALSE(game::attempt(game.runtime()).Mission);
+    EXPECT_EQ(game.plays("FailSound"), 1);
+    game.frames(1);
+    expect_failed_screen(game);
+    EXPECT_EQ(game.text("Failed/failure_reason"), "Too many enemies destroyed");
+    game.frames(120);
+    EXPECT_EQ(game.plays("FailSound"), 1) << "it fails once";
+    EXPECT_FALSE(game.store().has("Level1"));
+  }
 }
 
 TEST(MissionFailure, DeathAfterATimeoutFailsAgain) {

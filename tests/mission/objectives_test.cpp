@@ -99,7 +99,8 @@ TEST(MissionObjectives, OnlyAnExactTallyWins) {
     game.frames(60);
     EXPECT_EQ(game::attempt(game.runtime()).Mission, c.won);
     EXPECT_EQ(game.store().has("Level1"), c.won);
-    EXPECT_EQ(game::attempt(game.runtime()).kill, c.won ? 0 : 3);
+    EXPECT_EQ(game.controller().failed, !c.won) << "past the target the attempt fails";
+    EXPECT_EQ(game::attempt(game.runtime()).kill, 0) << "the win, or the failure, resets the tally";
     EXPECT_EQ(game.shown("Cage"), !c.won);
   }
 }
