@@ -1,9 +1,8 @@
 #include "combat/Patrolligpoints.h"
 
-#include <random>
-
 #include "kits/character/rotator.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/random_pick.h"
 #include "platform/runtime.h"
 
 namespace game {
@@ -21,8 +20,7 @@ void Patrolligpoints::declare(iron::Fields<Patrolligpoints>& f) {
 }
 
 std::int32_t Patrolligpoints::random_index() {
-  std::uniform_int_distribution<std::int32_t> pick(0, static_cast<std::int32_t>(waypoints.size()) - 1);
-  return pick(runtime().random());
+  return static_cast<std::int32_t>(iron::random_below(runtime().random(), static_cast<std::uint32_t>(waypoints.size())));
 }
 
 void Patrolligpoints::head_for(std::int32_t index) {
