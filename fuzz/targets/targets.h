@@ -20,5 +20,7 @@ void console_lines(std::string_view bytes);
 /// A recording (--replay), played in a small scene when it reads. Its start must name this build.
 void replay_reader(std::string_view bytes);
 inline constexpr const char* kFuzzBuild = "ironpolis fuzz";
+/// The mesh data of a stored walkable surface (the file less its header), taken in as a scene loads.
+void walkable_surface(std::string_view bytes);
 
 }  // namespace fuzz

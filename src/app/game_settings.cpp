@@ -1,25 +1,32 @@
 #include "app/game_settings.h"
 
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/game_file.h"
+#include "platform/log_text.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
 void read_settings_file(const fs::path& file, Settings& settings, std::ostream& diagnostics) {
-  std::ifstream in(file);
-  if (!in) return;
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const iron::GameFile text = iron::read_game_file(file, iron::kMaxSettingsBytes);
+  if (text.status == iron::GameFile::Status::kMissing) return;
+  const std::string shown = iron::escape_line(file.string());
+  if (!text.read()) {
+    diagnostics << "ironpolis: ignoring settings file " << shown << ": " << text.problem << '\n';
+    return;
+  }
+  const nlohmann::json j = nlohmann::json::parse(text.bytes, nullptr, false);
   if (!j.is_object()) {
-    diagnostics << "ironpolis: ignoring settings file " << file.string() << ": not a JSON object\n";
+    diagnostics << "ironpolis: ignoring settings file " << shown << ": not a JSON object\n";
     return;
   }
   for (auto& [key, value] : j.items()) {
     if (!value.is_string()) {
-      diagnostics << "ironpolis: ignoring setting '" << key << "' in " << file.string() << ": not a text\n";
+      diagnostics << "ironpolis: ignoring setting '" << iron::shown_excerpt(key) << "' in " << shown << ": not a text\n";
       continue;
     }
     settings.emplace_back(key, value.get<std::string>());
@@ -41,11 +48,12 @@ fs::path user_settings_file(const fs::path& config_folder, const fs::path& old_f
     if (fs::copy_file(old_file, file, error)) fs::remove(old_file, error);
   }
   if (error) {
-    diagnostics << "ironpolis: reading " << old_file.string() << "; cannot move it to " << file.string() << ": "
-                << error.message() << '\n';
+    diagnostics << "ironpolis: reading " << iron::escape_line(old_file.string()) << "; cannot move it to "
+                << iron::escape_line(file.string()) << ": " << error.message() << '\n';
     return fs::exists(file) ? file : old_file;
   }
-  diagnostics << "ironpolis: moved " << old_file.string() << " to " << file.string() << '\n';
+  diagnostics << "ironpolis: moved " << iron::escape_line(old_file.string()) << " to " << iron::escape_line(file.string())
+              << '\n';
   return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/script_console.h"
 #include "app/session.h"
+#include "platform/game_file.h"
 #include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
@@ -51,11 +52,37 @@ int run_prompt(ScriptConsole& console, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+namespace {
+
+enum class ScriptLine { kLine, kEnd, kTooLong };
+
+// The next line of `script` without its newline, at most kMaxScriptLineBytes of it.
+ScriptLine next_line(std::istream& script, std::string& line) {
+  line.clear();
+  std::streambuf& in = *script.rdbuf();
+  for (int c = in.sbumpc(); c != '\n'; c = in.sbumpc()) {
+    if (c == std::char_traits<char>::eof()) return line.empty() ? ScriptLine::kEnd : ScriptLine::kLine;
+    if (line.size() == iron::kMaxScriptLineBytes) return ScriptLine::kTooLong;
+    line += static_cast<char>(c);
+  }
+  return ScriptLine::kLine;
+}
+
+}  // namespace
+
 int run_script(ScriptConsole& console, std::istream& script, std::ostream& out, std::ostream& err,
                const std::function<void(const std::string& line)>& after_line) {
   long number = 0;
-  for (std::string line; !console.finished() && std::getline(script, line);) {
+  std::size_t bytes = 0;
+  for (std::string line; !console.finished();) {
+    const ScriptLine read = next_line(script, line);
+    if (read == ScriptLine::kEnd) break;
     ++number;
+    if (read == ScriptLine::kTooLong)
+      return report_failure(err, number, "the line is longer than " + std::to_string(iron::kMaxScriptLineBytes >> 10) + " KB");
+    // Piped scripts are read as they come, so their cap is counted as they come too.
+    if ((bytes += line.size() + 1) > iron::kMaxScriptBytes)
+      return report_failure(err, number, "the script is longer than " + std::to_string(iron::kMaxScriptBytes >> 20) + " MB");
     try {
       console.execute(line);
       if (after_line) after_line(line);

@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "app/script_console.h"
 #include "app/window_runner.h"
 #include "platform/asset_folder.h"
+#include "platform/game_file.h"
+#include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 
@@ -27,8 +31,20 @@ namespace {
 constexpr int kUsageError = 2;
 
 int usage_error(const std::string& message) {
-  std::cerr << "ironpolis: " << message << " (see ironpolis --help)\n";
+  // Arguments are outside text: one line whatever they hold, and not megabytes of it.
+  std::cerr << "ironpolis: " << iron::shown_excerpt(message) << " (see ironpolis --help)\n";
   return kUsageError;
+}
+
+// A word of one dash and several letters ("-headless") is a mistyped long option; read as a
+// bundle of short ones it would start with -h and show the help instead.
+std::optional<std::string> single_dash_word(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    if (word.size() > 2 && word[0] == '-' && std::isalpha(static_cast<unsigned char>(word[1]))) return std::string(word);
+  }
+  return std::nullopt;
 }
 
 /// A number from `min` to `max`, told apart from a text that is no number at all.
@@ -48,10 +64,14 @@ CLI::Validator number_from(double min, double max, bool whole) {
       "");
 }
 
+// A script is a file or a pipe: a folder or a device would run nothing and exit 0.
 const CLI::Validator kReadableScript(
     [](std::string& file) -> std::string {
-      if (file == "-" || ::access(file.c_str(), R_OK) == 0) return {};
-      return "cannot read " + file;
+      if (file == "-") return {};
+      if (const std::string kind = iron::non_file_kind(file); !kind.empty() && kind != "a FIFO")
+        return file + " is " + kind + ", not a script";
+      if (::access(file.c_str(), R_OK) != 0) return "cannot read " + file;
+      return {};
     },
     "");
 
@@ -143,6 +163,7 @@ int main(int argc, char** argv) {
       {"--publisher-url", "publisher_url", "The publisher's store page", "URL", {}},
   };
   for (auto& o : setting_options) cli.add_option(o.flag, o.value, o.help)->type_name(o.type);
+  if (const auto word = single_dash_word(argc, argv)) return usage_error("unknown option " + *word);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version
@@ -184,7 +205,7 @@ int main(int argc, char** argv) {
   } else if (options.assets.empty()) {
     std::string looked;
     for (const auto& folder : iron::asset_folder_candidates()) looked += (looked.empty() ? "" : " and ") + folder.string();
-    std::cerr << "ironpolis: cannot find the game's assets (looked in " << looked
+    std::cerr << "ironpolis: cannot find the game's assets (looked in " << iron::escape_line(looked)
               << "); name their folder with --assets\n";
     return 1;
   }
@@ -193,7 +214,7 @@ int main(int argc, char** argv) {
     scenes = iron::read_build_order(options.assets);
   } catch (const iron::SceneError& e) {
     if (!assets.empty()) return usage_error(std::string("--assets: ") + e.what());
-    std::cerr << "ironpolis: " << e.what() << '\n';
+    std::cerr << "ironpolis: " << iron::escape_line(e.what()) << '\n';
     return 1;
   }
   if (options.scene && std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end())

@@ -220,6 +220,18 @@ std::vector<std::string> command_names() {
 void ScriptConsole::help(const Args&) { list_commands(out_, ""); }
 
 void ScriptConsole::execute(const std::string& line) {
+  // A NUL would end the word where a C string reads it, so "1\0x" would pass as 1.
+  if (const auto nul = line.find('\0'); nul != std::string::npos)
+    throw CommandError("a NUL byte in the line at column " + std::to_string(nul + 1));
+  try {
+    run_line(line);
+  } catch (const CommandError& e) {
+    // The message may quote the input: a few hundred bytes of it say enough.
+    throw CommandError(iron::excerpt(e.what()));
+  }
+}
+
+void ScriptConsole::run_line(const std::string& line) {
   const Args a = split(line.substr(0, line.find('#')));
   if (a.empty()) return;
   const Command* named = nullptr;
@@ -444,8 +456,7 @@ void ScriptConsole::net(const Args& a) {
 }
 
 void ScriptConsole::autopilot(const Args& a) {
-  const double seconds = parse_number(a[1]);
-  if (seconds < 0) throw CommandError("seconds must not be negative");
+  const double seconds = parse_seconds(a[1]);
   Autopilot pilot(runtime_, ui_input(), screen());
   if (journal_) journal_->autopilot(true);
   const long count = std::lround(seconds / frame_seconds_);

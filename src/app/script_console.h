@@ -50,7 +50,8 @@ class ScriptConsole {
   /// Frames advance real time by exactly 1/fps each.
   ScriptConsole(iron::Runtime& runtime, std::ostream& out, double fps);
 
-  /// Runs one line (blank lines and '#' comments do nothing). Throws CommandError.
+  /// Runs one line (blank lines and '#' comments do nothing). Throws CommandError, whose message
+  /// quotes at most a few hundred bytes of the line; a line holding a NUL byte is refused.
   void execute(const std::string& line);
   /// The game asked to quit, or a signal asked it to stop; the runner stops.
   bool finished() const;
@@ -97,6 +98,7 @@ class ScriptConsole {
   void help(const Args& a);
 
  private:
+  void run_line(const std::string& line);
   void run_frames(long count);
   /// A command running frames stops: the game is finished, or the command was interrupted.
   bool stopping();

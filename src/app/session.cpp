@@ -6,12 +6,14 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include "app/console_device.h"
 #include "app/recorder.h"
 #include "app/script_console.h"
+#include "platform/game_file.h"
 #include "platform/log_text.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
@@ -63,6 +65,22 @@ int report_failure(std::ostream& err, long line, const std::string& message) {
   return 1;
 }
 
+std::unique_ptr<std::istream> open_script(const std::filesystem::path& path, std::string& problem) {
+  // A pipe (a FIFO, or a shell's <(…)) is what a script streamed by another program comes in.
+  if (iron::non_file_kind(path) == "a FIFO") {
+    auto pipe = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (*pipe) return pipe;
+    problem = "cannot open it";
+    return nullptr;
+  }
+  iron::GameFile text = iron::read_game_file(path, iron::kMaxScriptBytes);
+  if (!text.read()) {
+    problem = text.problem;
+    return nullptr;
+  }
+  return std::make_unique<std::istringstream>(std::move(text.bytes));
+}
+
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body) {
   std::optional<ReplayStore> replay_store;
@@ -94,16 +112,16 @@ int run_session(const HeadlessOptions& options, const SessionKind& kind, std::os
     // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
     if (kind.windowed) config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
   }
-  std::ifstream file;
-  std::istringstream autopilot(kAutopilotScript);
+  std::unique_ptr<std::istream> file;
   std::istream* script = &std::cin;
   if (options.autopilot) {
-    script = &autopilot;
+    file = std::make_unique<std::istringstream>(kAutopilotScript);
   } else if (kind.reads_script && options.script != "-" && !options.replay) {
-    file.open(options.script);
-    if (!file) return report_failure(err, 0, "cannot read script " + options.script);
-    script = &file;
+    std::string problem;
+    file = open_script(options.script, problem);
+    if (!file) return report_failure(err, 0, "cannot read script " + options.script + " (" + problem + ")");
   }
+  if (file) script = file.get();
   std::ofstream record_file;
   if (options.record) {
     record_file.open(*options.record, std::ios::binary | std::ios::trunc);

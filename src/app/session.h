@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
+#include <string>
 
 #include "app/headless_runner.h"
 #include "platform/runtime.h"
@@ -36,6 +39,10 @@ using SessionBody = std::function<int(iron::Runtime&, ScriptConsole&, std::istre
 /// SIGINT and SIGTERM end the session the normal way, returning 128 + the signal.
 int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
                 const SessionBody& body);
+
+/// The script at `path` to read lines from: a regular file read whole (at most kMaxScriptBytes),
+/// or a FIFO streamed as it comes; nullptr with `problem` set for anything else.
+std::unique_ptr<std::istream> open_script(const std::filesystem::path& path, std::string& problem);
 
 /// Reports a failed script line (0: the start-up) as "error: <line>: <message>"; returns 1.
 int report_failure(std::ostream& err, long line, const std::string& message);

@@ -26,4 +26,14 @@ std::string escape_line(std::string_view text) {
   return out;
 }
 
+std::string excerpt(std::string_view text) {
+  if (text.size() <= kMaxExcerptBytes) return std::string(text);
+  // Cut before a UTF-8 continuation byte, so the excerpt does not end inside a character.
+  std::size_t cut = kMaxExcerptBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string shown_excerpt(std::string_view text) { return escape_line(excerpt(text)); }
+
 }  // namespace iron

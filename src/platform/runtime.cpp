@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/game_file.h"
 #include "platform/nav/nav_store.h"
 #include "platform/nav/nav_world.h"
 #include "platform/physics/physics_world.h"
@@ -43,9 +43,9 @@ class PhaseTimer {
 
 std::vector<std::string> read_build_order(const std::filesystem::path& assets) {
   const auto file = assets / "scenes" / "build.json";
-  std::ifstream in(file);
-  if (!in) throw SceneError(file.string() + ": cannot read the build order");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const GameFile text = read_game_file(file, kMaxSceneBytes);
+  if (!text.read()) throw SceneError(file.string() + ": cannot read the build order (" + text.problem + ")");
+  nlohmann::json j = nlohmann::json::parse(text.bytes, nullptr, false);
   if (!j.is_object() || !j["scenes"].is_array())
     throw SceneError(file.string() + ": expected {\"scenes\": [names]}");
   std::vector<std::string> names;

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +13,7 @@
 
 #include "platform/component_kind.h"
 #include "platform/fields.h"
+#include "platform/game_file.h"
 #include "platform/scene.h"
 #include "platform/scene_census.h"
 
@@ -508,11 +507,9 @@ void load_scene_text(Scene& scene, const std::string& text, const std::string& f
 }
 
 void load_scene_file(Scene& scene, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ": cannot read the scene file");
-  std::stringstream text;
-  text << in.rdbuf();
-  load_scene_text(scene, text.str(), file.string());
+  const GameFile text = read_game_file(file, kMaxSceneBytes);
+  if (!text.read()) throw SceneError(file.string() + ": cannot read the scene file (" + text.problem + ")");
+  load_scene_text(scene, text.bytes, file.string());
 }
 
 SceneObject* instantiate_template(Scene& scene, const TemplateSource& source, Vec3 position, Quat rotation,

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/game_file.h"
 #include "platform/log_text.h"
 #include "platform/store_format.h"
 
@@ -225,26 +226,19 @@ void FileSettingsStore::load() {
     diagnostics_ << "ironpolis: settings store " << shown(path_) << " is unusable (" << escape_line(why)
                  << "); leaving it untouched and running without saving\n";
   };
-  // Non-blocking, so that a FIFO cannot hang the start; only a regular file is read.
-  FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno != ENOENT) refuse(system_error("cannot open it"));
-    return;  // else a first launch
-  }
-  struct stat about {};
-  if (::fstat(fd.get(), &about) != 0) return refuse(system_error("cannot read it"));
-  if (!S_ISREG(about.st_mode)) return refuse("not a regular file");
-
+  const GameFile file = read_game_file(path_, kMaxStoreBytes);
   std::string problem;
-  if (static_cast<std::uintmax_t>(about.st_size) > kMaxStoreBytes) {
-    problem = "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MB";
-  } else {
-    std::string bytes;
-    if (!read_start(fd.get(), kMaxStoreBytes + 1, bytes)) return refuse(system_error("cannot read it"));
-    if (bytes.size() > kMaxStoreBytes) {
-      problem = "larger than " + std::to_string(kMaxStoreBytes >> 20) + " MB";
-    } else {
-      StoreText text = read_store_text(bytes);
+  switch (file.status) {
+    case GameFile::Status::kMissing:
+      return;  // a first launch
+    case GameFile::Status::kNotRegular:
+    case GameFile::Status::kUnreadable:
+      return refuse(file.problem);
+    case GameFile::Status::kTooLarge:
+      problem = file.problem;
+      break;
+    case GameFile::Status::kRead: {
+      StoreText text = read_store_text(file.bytes);
       for (const auto& [key, value] : text.values) keep(key, value);
       problem = text.syntax_error;
       if (!text.dropped.empty())
@@ -255,7 +249,7 @@ void FileSettingsStore::load() {
 
   // The next save rewrites the file with what was kept, so the original goes aside first.
   std::string copy_problem;
-  const fs::path aside = copy_aside(fd.get(), path_, copy_problem);
+  const fs::path aside = copy_aside(file.fd, path_, copy_problem);
   diagnostics_ << "ironpolis: settings store " << shown(path_) << " is damaged (" << problem << "); kept "
                << values_.entries().size() << " entries; ";
   if (aside.empty()) {

@@ -65,7 +65,7 @@ TEST(CommandLine, AnAssetsFolderWithoutScenesIsAUsageError) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"ironpolis: --assets: " +
                                                         (dir.path() / "scenes/build.json").string() +
-                                                        ": cannot read the build order (see ironpolis --help)"});
+                                                        ": cannot read the build order (no such file) (see ironpolis --help)"});
 }
 
 TEST(CommandLine, ScriptsExitZeroAtTheirEndAndOneAtTheirFirstFailingLine) {

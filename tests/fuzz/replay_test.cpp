@@ -39,7 +39,8 @@ TEST_P(FuzzInputs, RunThroughTheirReaderWithoutBreakingAPromise) {
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzInputs,
                          testing::Values(Reader{"feed_reader", fuzz::feed_reader}, Reader{"picture_decoder", fuzz::picture_decoder},
                                          Reader{"scene_loader", fuzz::scene_loader}, Reader{"store_reader", fuzz::store_reader},
-                                         Reader{"console_lines", fuzz::console_lines}, Reader{"replay_reader", fuzz::replay_reader}),
+                                         Reader{"console_lines", fuzz::console_lines}, Reader{"replay_reader", fuzz::replay_reader},
+                                         Reader{"walkable_surface", fuzz::walkable_surface}),
                          [](const testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 }  // namespace

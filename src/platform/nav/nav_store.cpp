@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/game_file.h"
+#include "platform/nav/nav_mesh_check.h"
+
 namespace iron {
 
 namespace {
@@ -30,24 +33,32 @@ std::filesystem::path stored_mesh_path(const std::filesystem::path& scene_file) 
 }
 
 std::optional<NavMeshData> read_stored_mesh(const std::filesystem::path& file, std::uint64_t key) {
-  std::ifstream in(file, std::ios::binary);
+  const GameFile stored = read_game_file(file, kMaxWalkableSurfaceBytes);
+  if (!stored.read()) return std::nullopt;
+  return parse_stored_mesh(stored.bytes, key);
+}
+
+std::optional<NavMeshData> parse_stored_mesh(std::string_view bytes, std::uint64_t key) {
   Header h;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != kMagic || h.key != key) return std::nullopt;
-  std::error_code error;
-  const auto file_size = std::filesystem::file_size(file, error);
-  if (error || h.size != file_size - sizeof h) return std::nullopt;  // also keeps a bad size from allocating
-  NavMeshData data(h.size);
-  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
-      checksum_of(data) != h.checksum)
-    return std::nullopt;
+  if (bytes.size() < sizeof h) return std::nullopt;
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (h.magic != kMagic || h.key != key || h.size != bytes.size() - sizeof h) return std::nullopt;
+  NavMeshData data(bytes.begin() + sizeof h, bytes.end());
+  // The checksum catches accidents; only the check of every index keeps a forged file from Detour.
+  if (checksum_of(data) != h.checksum || !is_sound_mesh(data)) return std::nullopt;
   return data;
 }
 
-bool write_stored_mesh(const std::filesystem::path& file, std::uint64_t key, const NavMeshData& data) {
+std::string stored_mesh_bytes(std::uint64_t key, const NavMeshData& data) {
   const Header h{kMagic, key, data.size(), checksum_of(data)};
+  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+  bytes.append(data.begin(), data.end());
+  return bytes;
+}
+
+bool write_stored_mesh(const std::filesystem::path& file, std::uint64_t key, const NavMeshData& data) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(&h), sizeof h);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  out << stored_mesh_bytes(key, data);
   return static_cast<bool>(out.flush());
 }
 

@@ -107,8 +107,9 @@ bool NavWorld::Impl::adopt(const NavMeshData& data) {
   if (!copy) return false;
   std::memcpy(copy, data.data(), data.size());
   mesh.reset(dtAllocNavMesh());
+  // The mesh only owns the copy once its tile is in; a refused tile is still ours to free.
   if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
-    if (!mesh) dtFree(copy);
+    dtFree(copy);
     mesh.reset();
     return false;
   }

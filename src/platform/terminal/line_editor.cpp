@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include <readline/history.h>
 #include <readline/readline.h>
+
+#include "platform/game_file.h"
 
 namespace iron {
 
@@ -80,12 +83,21 @@ LineEditor::LineEditor(std::string prompt, std::vector<std::string> commands, st
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &g_before_interrupt);  // no SA_RESTART: a waiting prompt wakes up
   stifle_history(kHistoryLines);
+  // A history that is no file (a FIFO, a device, a folder) would hold the prompt until someone
+  // wrote or read it: it is left alone, and this session's lines are not kept.
+  if (!non_file_kind(history_file_).empty()) {
+    history_file_.clear();
+    return;
+  }
   // Lines are appended as they are entered, which needs the file to exist.
   std::error_code ignored;
   std::filesystem::create_directories(history_file_.parent_path(), ignored);
   std::ofstream(history_file_, std::ios::app);
   history_truncate_file(history_file_.c_str(), kHistoryLines);
-  read_history(history_file_.c_str());
+  // Read the way the game reads every file: bounded, whatever the file has grown to.
+  const GameFile history = read_game_file(history_file_, kMaxHistoryBytes);
+  std::istringstream lines(history.bytes);
+  for (std::string line; std::getline(lines, line);) add_history(line.c_str());
 }
 
 LineEditor::~LineEditor() {
@@ -129,7 +141,8 @@ std::optional<std::string> LineEditor::read() {
   if (!g_line_done || g_end_of_input) return std::nullopt;
   if (g_line.find_first_not_of(" \t") != std::string::npos) {
     add_history(g_line.c_str());
-    append_history(1, history_file_.c_str());  // a history that cannot be kept is no reason to complain
+    // A history that cannot be kept is no reason to complain.
+    if (!history_file_.empty()) append_history(1, history_file_.c_str());
   }
   return std::exchange(g_line, {});
 }
