@@ -64,11 +64,11 @@ CLI::Validator number_from(double min, double max, bool whole) {
       "");
 }
 
-// A script is a file or a pipe: a folder or a device would run nothing and exit 0.
+// A script is a file, or a stream (a pipe, /dev/null); a folder would run nothing and exit 0.
 const CLI::Validator kReadableScript(
     [](std::string& file) -> std::string {
       if (file == "-") return {};
-      if (const std::string kind = iron::non_file_kind(file); !kind.empty() && kind != "a FIFO")
+      if (const std::string kind = iron::non_file_kind(file); kind == "a folder" || kind == "a socket")
         return file + " is " + kind + ", not a script";
       if (::access(file.c_str(), R_OK) != 0) return "cannot read " + file;
       return {};

@@ -66,10 +66,10 @@ int report_failure(std::ostream& err, long line, const std::string& message) {
 }
 
 std::unique_ptr<std::istream> open_script(const std::filesystem::path& path, std::string& problem) {
-  // A pipe (a FIFO, or a shell's <(…)) is what a script streamed by another program comes in.
-  if (iron::non_file_kind(path) == "a FIFO") {
-    auto pipe = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (*pipe) return pipe;
+  // A pipe (a FIFO, a shell's <(…)) or a device is streamed line by line under the script's caps.
+  if (const std::string kind = iron::non_file_kind(path); !kind.empty() && kind != "a folder") {
+    auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (*stream) return stream;
     problem = "cannot open it";
     return nullptr;
   }

@@ -41,7 +41,7 @@ int run_session(const HeadlessOptions& options, const SessionKind& kind, std::os
                 const SessionBody& body);
 
 /// The script at `path` to read lines from: a regular file read whole (at most kMaxScriptBytes),
-/// or a FIFO streamed as it comes; nullptr with `problem` set for anything else.
+/// or a pipe or device streamed as it comes; nullptr with `problem` set for anything else.
 std::unique_ptr<std::istream> open_script(const std::filesystem::path& path, std::string& problem);
 
 /// Reports a failed script line (0: the start-up) as "error: <line>: <message>"; returns 1.

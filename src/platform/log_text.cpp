@@ -26,12 +26,16 @@ std::string escape_line(std::string_view text) {
   return out;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;  // a continuation byte
+  return text.substr(0, cut);
+}
+
 std::string excerpt(std::string_view text) {
   if (text.size() <= kMaxExcerptBytes) return std::string(text);
-  // Cut before a UTF-8 continuation byte, so the excerpt does not end inside a character.
-  std::size_t cut = kMaxExcerptBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " bytes)";
+  return std::string(utf8_prefix(text, kMaxExcerptBytes)) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string shown_excerpt(std::string_view text) { return escape_line(excerpt(text)); }

@@ -11,6 +11,9 @@ namespace iron {
 /// so that one event is always one line and no text can forge an escape or a line of its own.
 std::string escape_line(std::string_view text);
 
+/// The longest start of `text` of at most `max_bytes` that does not end inside a UTF-8 character.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 /// At most this many bytes of someone else's text are quoted in one line.
 inline constexpr std::size_t kMaxExcerptBytes = 200;
 

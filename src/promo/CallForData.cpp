@@ -1,5 +1,6 @@
 #include "promo/CallForData.h"
 
+#include "platform/log_text.h"
 #include "platform/runtime.h"
 #include "platform/ui/visibility.h"
 #include "promo/promotion_feed.h"
@@ -40,50 +41,46 @@ bool CallForData::Processjson(const std::string& text) {
   try {
     jsonvale = iron::JsonValue::parse(text);
     auto record = std::make_shared<PromotionRecord>();
-    record->title = (*jsonvale)["title"].text();
+    record->title = promo::feed_text((*jsonvale)["title"]);
     wide(runtime()).parseJSON = record;
-    const iron::JsonValue games = (*jsonvale)["games"];
+    const std::vector<iron::JsonValue> games =
+        promo::usable_games(runtime(), (*jsonvale)["games"], &CurrentAppPackageName,
+                            {"icon", "linkofgame", "image", "fullimage", "GameName"});
     const auto own = [&](const iron::JsonValue& game) {
       const bool is_own = game["packagename"].text() == CurrentAppPackageName;
       runtime().log(is_own ? "Skip Data" : "ADD Data");
       return is_own;
     };
 
-    for (std::size_t i = 0; i < games.size(); ++i) {
-      const iron::JsonValue game = games[i];
+    for (const iron::JsonValue& game : games) {
       if (own(game)) {
         PromotionFetch& fetch = promotion_fetch(runtime());
-        fetch.Banner = iron::parse_decimal(game["BannerAd"].text(), "BannerAd");
-        fetch.interstitial = iron::parse_decimal(game["Interstitial"].text(), "Interstitial");
-        fetch.slider = iron::parse_decimal(game["Slider"].text(), "Slider");
+        fetch.Banner = promo::own_flag(runtime(), game, "BannerAd", PromotionFetch::kFlagDefault);
+        fetch.interstitial = promo::own_flag(runtime(), game, "Interstitial", PromotionFetch::kFlagDefault);
+        fetch.slider = promo::own_flag(runtime(), game, "Slider", PromotionFetch::kFlagDefault);
       } else {
-        // Both read before either is kept, so a missing key never leaves the lists uneven.
-        std::string icon = game["icon"].text();
-        std::string link = game["linkofgame"].text();
-        record->icon.push_back(std::move(icon));
-        record->link.push_back(std::move(link));
+        record->icon.push_back(game["icon"].text());
+        record->link.push_back(game["linkofgame"].text());
       }
     }
     IconImagesDone = true;
     start_sequence(CallIconConvertToSprite());
 
-    for (std::size_t i = 0; i < games.size(); ++i)
-      if (!own(games[i])) record->BackImageLink.push_back(games[i]["image"].text());
+    for (const iron::JsonValue& game : games)
+      if (!own(game)) record->BackImageLink.push_back(game["image"].text());
     BackImagesDone = true;
     start_sequence(CallConvertToSprite());
 
-    for (std::size_t i = 0; i < games.size(); ++i) {
-      if (own(games[i])) continue;
-      std::string full = games[i]["fullimage"].text();
-      std::string name = games[i]["GameName"].text();
-      record->InterStitialLink.push_back(std::move(full));
-      record->GameName.push_back(std::move(name));
+    for (const iron::JsonValue& game : games) {
+      if (own(game)) continue;
+      record->InterStitialLink.push_back(game["fullimage"].text());
+      record->GameName.push_back(promo::feed_text(game["GameName"]));
     }
     InterstitialImagesDone = true;
     start_sequence(CallFullScreenConvertToSprite());
     return true;
   } catch (const iron::JsonError& e) {
-    runtime().log(std::string("ERROR: ") + e.what());
+    runtime().log(std::string("ERROR: ") + iron::excerpt(e.what()));
     return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "promo/CallForSliderImages.h"
 
+#include "platform/log_text.h"
 #include "platform/net/json_value.h"
 #include "platform/runtime.h"
 #include "platform/ui/visibility.h"
@@ -40,19 +41,18 @@ bool CallForSliderImages::Processjson(const std::string& text) {
   try {
     const iron::JsonValue document = iron::JsonValue::parse(text);
     auto record = std::make_shared<SliderRecord>();
-    record->title = document["title"].text();
+    record->title = promo::feed_text(document["title"]);
     wide(runtime()).parseJSON = record;
-    const iron::JsonValue games = document["games"];
-    for (std::size_t i = 0; i < games.size(); ++i) {
-      if (games[i]["packagename"].text() == CurrentAppPackageName) {
+    for (const iron::JsonValue& game : promo::usable_games(runtime(), document["games"], &CurrentAppPackageName, {"image"})) {
+      if (game["packagename"].text() == CurrentAppPackageName) {
         runtime().log("Skip Data");
         continue;
       }
       runtime().log("ADD Data");
-      record->BackImageLink.push_back(games[i]["image"].text());
+      record->BackImageLink.push_back(game["image"].text());
     }
   } catch (const iron::JsonError& e) {
-    runtime().log(std::string("ERROR: ") + e.what());
+    runtime().log(std::string("ERROR: ") + iron::excerpt(e.what()));
     return false;
   }
   DataDone = true;

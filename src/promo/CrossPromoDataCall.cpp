@@ -1,5 +1,6 @@
 #include "promo/CrossPromoDataCall.h"
 
+#include "platform/log_text.h"
 #include "platform/runtime.h"
 #include "platform/ui/visibility.h"
 #include "promo/promotion_feed.h"
@@ -46,44 +47,35 @@ iron::Sequence CrossPromoDataCall::FetchData() {
 bool CrossPromoDataCall::Processjson(const std::string& text) {
   try {
     jsonvale = iron::JsonValue::parse(text);
-    record()->title = (*jsonvale)["title"].text();
+    record()->title = promo::feed_text((*jsonvale)["title"]);
+    games_ = promo::usable_games(runtime(), (*jsonvale)["games"], &CurrentAppPackageName,
+                                 {"image", "linkofgame", "icon", "fullimage", "GameName"});
   } catch (const iron::JsonError& e) {
-    runtime().log(std::string("ERROR: ") + e.what());
+    runtime().log(std::string("ERROR: ") + iron::excerpt(e.what()));
     return false;
   }
-  return ProcessDataForSlider();
+  ProcessDataForSlider();
+  return true;
 }
 
 template <class Read>
-bool CrossPromoDataCall::gather(Read read, bool log_each) {
-  if (!jsonvale) return false;
+void CrossPromoDataCall::gather(Read read, bool log_each) {
   const std::shared_ptr<PromotionRecord> into = record();
-  try {
-    const iron::JsonValue games = (*jsonvale)["games"];
-    for (std::size_t i = 0; i < games.size(); ++i) {
-      const iron::JsonValue game = games[i];
-      const bool own = game["packagename"].text() == CurrentAppPackageName;
-      if (log_each) runtime().log(own ? "Skip Data" : "ADD Data");
-      if (!own) read(*into, game);
-    }
-    return true;
-  } catch (const iron::JsonError& e) {
-    runtime().log(std::string("ERROR: ") + e.what());
-    return false;
+  for (const iron::JsonValue& game : games_) {
+    const bool own = game["packagename"].text() == CurrentAppPackageName;
+    if (log_each) runtime().log(own ? "Skip Data" : "ADD Data");
+    if (!own) read(*into, game);
   }
 }
 
-bool CrossPromoDataCall::ProcessDataForSlider() {
-  const bool gathered = gather(
+void CrossPromoDataCall::ProcessDataForSlider() {
+  gather(
       [](PromotionRecord& r, const iron::JsonValue& game) {
-        std::string image = game["image"].text();
-        std::string link = game["linkofgame"].text();
-        r.BackImageLink.push_back(std::move(image));
-        r.link.push_back(std::move(link));
+        r.BackImageLink.push_back(game["image"].text());
+        r.link.push_back(game["linkofgame"].text());
       },
       false);
-  if (gathered) start_sequence(ConvertPromoImagesToSprite());
-  return gathered;
+  start_sequence(ConvertPromoImagesToSprite());
 }
 
 iron::Sequence CrossPromoDataCall::ConvertPromoImagesToSprite() {
@@ -108,8 +100,8 @@ iron::Sequence CrossPromoDataCall::ConvertPromoImagesToSprite() {
 }
 
 void CrossPromoDataCall::ProcessDataForIcon() {
-  if (gather([](PromotionRecord& r, const iron::JsonValue& game) { r.icon.push_back(game["icon"].text()); }, false))
-    start_sequence(ConvertIconImagesToSprite());
+  gather([](PromotionRecord& r, const iron::JsonValue& game) { r.icon.push_back(game["icon"].text()); }, false);
+  start_sequence(ConvertIconImagesToSprite());
 }
 
 iron::Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
@@ -121,15 +113,13 @@ iron::Sequence CrossPromoDataCall::ConvertIconImagesToSprite() {
 }
 
 void CrossPromoDataCall::ProcessDataForIntersstitial() {
-  const bool gathered = gather(
+  gather(
       [](PromotionRecord& r, const iron::JsonValue& game) {
-        std::string full = game["fullimage"].text();
-        std::string name = game["GameName"].text();
-        r.InterStitialLink.push_back(std::move(full));
-        r.GameName.push_back(std::move(name));
+        r.InterStitialLink.push_back(game["fullimage"].text());
+        r.GameName.push_back(promo::feed_text(game["GameName"]));
       },
       true);
-  if (gathered) start_sequence(ConvertInterstitialToSprite());
+  start_sequence(ConvertInterstitialToSprite());
 }
 
 iron::Sequence CrossPromoDataCall::ConvertInterstitialToSprite() {

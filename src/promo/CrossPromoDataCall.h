@@ -30,11 +30,11 @@ class CrossPromoDataCall : public iron::Component {
 
   void on_first_frame() override;
   iron::Sequence FetchData();
-  /// Parses `text` and starts the chain; false (logged) when it doesn't parse or its first step
-  /// finds a key missing.
+  /// Parses `text`, leaves out the games that lack what the chain reads (a log line each), and
+  /// starts the chain; false (logged) when it doesn't parse or has no title or list of games.
   bool Processjson(const std::string& text);
-  /// The chain's steps, each starting the next; a missing key is logged and ends the chain.
-  bool ProcessDataForSlider();
+  /// The chain's steps, each starting the next.
+  void ProcessDataForSlider();
   iron::Sequence ConvertPromoImagesToSprite();
   void ProcessDataForIcon();
   iron::Sequence ConvertIconImagesToSprite();
@@ -47,10 +47,11 @@ class CrossPromoDataCall : public iron::Component {
   void Present();
   /// The current record, made when there is none yet.
   std::shared_ptr<PromotionRecord> record();
-  /// Reads the games of the document other than the running one into the record, or logs the
-  /// reader's error and returns false.
+  /// The document's games that the chain can use, the running one included.
+  std::vector<iron::JsonValue> games_;
+  /// Reads the games other than the running one into the record.
   template <class Read>
-  bool gather(Read read, bool log_each);
+  void gather(Read read, bool log_each);
 };
 
 }  // namespace game

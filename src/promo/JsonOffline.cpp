@@ -1,6 +1,7 @@
 #include "promo/JsonOffline.h"
 
 #include "platform/net/http_client.h"
+#include "platform/log_text.h"
 #include "platform/net/json_value.h"
 #include "platform/runtime.h"
 #include "promo/promotion_feed.h"
@@ -46,17 +47,15 @@ bool JsonOffline::Processjson(const std::string& text) {
   try {
     const iron::JsonValue document = iron::JsonValue::parse(text);
     auto record = std::make_shared<parseJSON1>();
-    record->title = document["title"].text();
+    record->title = promo::feed_text(document["title"]);
     parsejson = record;
-    const iron::JsonValue games = document["games"];
-    for (std::size_t i = 0; i < games.size(); ++i) {
-      std::string icon = games[i]["icon"].text();
-      std::string link = games[i]["linkofgame"].text();
-      record->icon.push_back(std::move(icon));
-      record->link.push_back(std::move(link));
+    // Every entry is shown here, the running game's own too.
+    for (const iron::JsonValue& game : promo::usable_games(runtime(), document["games"], nullptr, {"icon", "linkofgame"})) {
+      record->icon.push_back(game["icon"].text());
+      record->link.push_back(game["linkofgame"].text());
     }
   } catch (const iron::JsonError& e) {
-    runtime().log(std::string("ERROR: ") + e.what());
+    runtime().log(std::string("ERROR: ") + iron::excerpt(e.what()));
     return false;
   }
   start_sequence(loadCrossPromotion());

@@ -1,5 +1,6 @@
 #include "promo/promotion_feed.h"
 
+#include "platform/log_text.h"
 #include "platform/scene.h"
 #include "platform/ui/visibility.h"
 #include "platform/ui/widgets.h"
@@ -15,6 +16,44 @@ std::string fixed_document_url(iron::Runtime& runtime) {
 
 std::string own_package_name(iron::Runtime& runtime, const std::string& scene_value) {
   return runtime.setting("package_name", scene_value);
+}
+
+std::vector<iron::JsonValue> usable_games(iron::Runtime& runtime, const iron::JsonValue& games,
+                                          const std::string* own, std::initializer_list<std::string_view> keys) {
+  std::vector<iron::JsonValue> usable;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const iron::JsonValue game = games[i];
+    try {
+      if (own && game["packagename"].text() == *own) {
+        usable.push_back(game);
+        continue;
+      }
+      for (const std::string_view key : keys) {
+        const std::string text = game[key].text();
+        if (key != "GameName" && text.size() > kMaxAddressBytes)
+          throw iron::JsonError("games[" + std::to_string(i) + "]." + std::string(key) + " is longer than " +
+                                std::to_string(kMaxAddressBytes) + " bytes");
+      }
+      usable.push_back(game);
+    } catch (const iron::JsonError& e) {
+      runtime.log("feed: leaving out a game: " + iron::excerpt(e.what()));
+    }
+  }
+  return usable;
+}
+
+int own_flag(iron::Runtime& runtime, const iron::JsonValue& game, const char* key, int fallback) {
+  try {
+    return iron::parse_decimal(game[key].text(), key);
+  } catch (const iron::JsonError& e) {
+    runtime.log("feed: " + iron::excerpt(e.what()) + "; keeping " + std::to_string(fallback));
+    return fallback;
+  }
+}
+
+std::string feed_text(const iron::JsonValue& value) {
+  const std::string text = value.text();
+  return text.size() <= kMaxFeedTextBytes ? text : std::string(iron::utf8_prefix(text, kMaxFeedTextBytes)) + "…";
 }
 
 void enable_list_builder(const iron::ObjRef& holder) {

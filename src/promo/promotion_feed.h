@@ -2,14 +2,18 @@
 // download of a list of pictures, and the one-fetch-at-a-time rule of each reader class.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image/image_decoder.h"
 #include "platform/image/picture_decoder.h"
 #include "platform/net/http_client.h"
+#include "platform/net/json_value.h"
 #include "platform/ref.h"
 #include "platform/runtime.h"
 #include "platform/sequence.h"
@@ -22,6 +26,27 @@ std::string feed_url(iron::Runtime& runtime);
 std::string fixed_document_url(iron::Runtime& runtime);
 /// The running game's store package identifier: the "package_name" setting, else `scene_value`.
 std::string own_package_name(iron::Runtime& runtime, const std::string& scene_value);
+
+/// A feed's addresses longer than this are taken for damage: no store page or picture needs more.
+inline constexpr std::size_t kMaxAddressBytes = 2048;
+/// A game's display name or a feed's title is cut to this many bytes before it is laid out.
+inline constexpr std::size_t kMaxFeedTextBytes = 120;
+
+/// The entries of a feed's "games" list (JsonError when it is none) that a reader can use, in
+/// document order. An entry whose "packagename" is `*own` is kept as it is: its reader takes its
+/// flags with own_flag(). Any other must hold each of `keys` as a text (a string or a number),
+/// every key but "GameName" an address within kMaxAddressBytes; one that does not is left out with
+/// one log line saying why, so that one bad game never hides the others. With no `own` (a
+/// reader that keeps the running game too) every entry is checked.
+std::vector<iron::JsonValue> usable_games(iron::Runtime& runtime, const iron::JsonValue& games,
+                                          const std::string* own, std::initializer_list<std::string_view> keys);
+
+/// The own entry's flag `key` as a decimal integer; `fallback`, with a log line, when it is
+/// missing or no integer.
+int own_flag(iron::Runtime& runtime, const iron::JsonValue& game, const char* key, int fallback);
+
+/// A display text of the feed (a game's name, the title), cut to kMaxFeedTextBytes.
+std::string feed_text(const iron::JsonValue& value);
 
 /// Enables the scroll-list builder on `holder`, if it has one; it builds its list on its first frame.
 void enable_list_builder(const iron::ObjRef& holder);

@@ -61,10 +61,11 @@ struct PromotionFetch {
   /// CallForData's: the record every presenter and the promotional interstitial read.
   FeedReader<PromotionRecord> main;
   /// CallForData's "BannerAd", "Interstitial" and "Slider" of the running game's own entry;
-  /// nothing consults them yet.
-  int Banner = 1;
-  int interstitial = 1;
-  int slider = 1;
+  /// nothing consults them yet. A flag the feed gets wrong takes kFlagDefault.
+  static constexpr int kFlagDefault = 1;
+  int Banner = kFlagDefault;
+  int interstitial = kFlagDefault;
+  int slider = kFlagDefault;
   /// CrossPromoDataCall's own copy; nothing else reads it.
   FeedReader<PromotionRecord> chained;
   /// CallForSliderImages's.

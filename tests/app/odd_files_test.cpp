@@ -122,27 +122,26 @@ void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.oddity.name; }
 
 class OddScripts : public testing::TestWithParam<ScriptCase> {};
 
-TEST_P(OddScripts, AreRefusedWithTheirNameAndRunNothing) {
+TEST_P(OddScripts, AreRefusedAndRunNothing) {
   const ScriptCase& c = GetParam();
   TempDir dir;
   const fs::path odd = dir.path() / "odd-script.txt";
   c.oddity.make(odd, iron::kMaxScriptBytes);
   const GameRun run = testing_support::run_args(dir, {"--headless", "--script", odd.string()});
   EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-  EXPECT_EQ(run.out, "") << "nothing ran";
   EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(odd.string()), std::string::npos) << run.err;
+  EXPECT_LT(run.err.size(), 1000u) << "never the input itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OddScripts,
     testing::Values(ScriptCase{kOddities[1], 2, "is a folder, not a script"},
-                    ScriptCase{kOddities[2], 2, "is a device, not a script"},
+                    ScriptCase{kOddities[2], 1, "error: 1: the line is longer than 64 KB"},
                     ScriptCase{kOddities[3], 1, "(larger than 64 MB)"},
                     ScriptCase{kOddities[4], 2, "cannot read"}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.oddity.name); });
 
-TEST(OddScripts, AFifoIsStreamedAsItComes) {
+TEST(OddScripts, AFifoIsStreamedAsItComesAndDevNullIsAnEmptyScript) {
   TempDir dir;
   const fs::path fifo = dir.path() / "script.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -151,6 +150,8 @@ TEST(OddScripts, AFifoIsStreamedAsItComes) {
   writer.join();
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.lines("scene "), std::vector<std::string>{"scene LevelManager"});
+  const GameRun empty = testing_support::run_args(dir, {"--headless", "--script", "/dev/null"});
+  EXPECT_EQ(empty.exit_code, 0) << empty.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -28,6 +29,26 @@ TEST(ImageLimits, APngBombIsRefusedWithoutInflatingIt) {
   const auto plain = iron::decode_image(feed_server::make_grey_pixel_png());
   ASSERT_TRUE(plain) << "the same picture without the extra data decodes";
   EXPECT_EQ(plain->texel(0, 0), 0x808080ffu);
+}
+
+TEST(ImageLimits, NothingPastAPicturesLastRowIsInflated) {
+  // 4096² black pixels take 16 MiB of the 32 GiB its 32 MB of data inflate to; decoding the rest
+  // took a minute a picture.
+  const std::string bomb = feed_server::make_png_bomb(std::uint64_t{32} << 30, 4096);
+  ASSERT_GT(bomb.size(), 30u << 20);
+  const auto texture = iron::decode_image(bomb, {.max_width = 256, .max_height = 256});
+  ASSERT_TRUE(texture) << "the picture itself is sound";
+  EXPECT_EQ(texture->width, 256);
+  EXPECT_EQ(texture->texel(128, 128), 0x000000ffu);
+}
+
+TEST(ImageLimits, ACancelledDecodeGivesUp) {
+  std::atomic<bool> cancel{true};
+  for (const std::string& bytes : {feed_server::make_png(64, 64, 0x3a5f8f), feed_server::make_jpeg(64, 64, 0x3a5f8f),
+                                   feed_server::make_progressive_jpeg(64, 64, 0)}) {
+    EXPECT_TRUE(iron::decode_image(bytes)) << "decodes when not cancelled";
+    EXPECT_FALSE(iron::decode_image(bytes, {.cancel = &cancel}));
+  }
 }
 
 TEST(ImageLimits, AProgressiveJpegOfThousandsOfEmptyScansIsRefused) {

@@ -7,6 +7,7 @@
 #include "platform/image/image_decoder.h"
 #include "platform/scene.h"
 #include "promo/JsonScrollHandler.h"
+#include "promo/promotion_feed.h"
 #include "promo_game.h"
 #include "support/stalled_server.h"
 
@@ -180,19 +181,7 @@ TEST_F(Feed, AFailedFetchDeactivatesThePanelsAndKeepsNothing) {
 
 TEST_F(Feed, ABadDocumentStopsTheParseWhereItFailsAndLeavesThePanelsAlone) {
   const std::string base = server.base_url();
-  auto games_with = [&](const std::string& key, nlohmann::json value) {
-    nlohmann::json list = nlohmann::json::array({entry(games[0], base), entry(games[1], base), entry(games[2], base)});
-    list[0]["BannerAd"] = 1;
-    list[0]["Interstitial"] = 1;
-    list[0]["Slider"] = 1;
-    // The change goes to the own entry for its flags, to the last other game for the rest.
-    auto& target = key == "BannerAd" || key == "Slider" ? list[0] : list[2];
-    if (value.is_null())
-      target.erase(key);
-    else
-      target[key] = value;
-    return nlohmann::json{{"title", "t"}, {"games", list}}.dump();
-  };
+  const std::string good = feed(nlohmann::json::array({entry(games[0], base), entry(games[1], base)}));
   struct Case {
     const char* name;
     std::string body;
@@ -202,14 +191,9 @@ TEST_F(Feed, ABadDocumentStopsTheParseWhereItFailsAndLeavesThePanelsAlone) {
   const Case cases[] = {
       {"not JSON at all", "<html>maintenance</html>", false, 0},
       {"deeply nested and huge", std::string(2 << 20, '['), false, 0},
-      {"cut short", games_with("icon", "x").substr(0, 40), false, 0},
+      {"cut short", good.substr(0, 40), false, 0},
       {"no title", R"({"games": []})", false, 0},
       {"games is no list", R"({"title": "t", "games": 3})", true, 0},
-      {"a game without an icon", games_with("icon", nullptr), true, 0},
-      {"an icon that is an object", games_with("icon", nlohmann::json::object()), true, 0},
-      {"a flag that is no integer", games_with("BannerAd", "yes"), true, 0},
-      {"a flag with a fraction", games_with("Slider", 1.5), true, 0},
-      {"a game without a background: icons go on", games_with("image", nullptr), true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +218,93 @@ TEST_F(Feed, ABadDocumentStopsTheParseWhereItFailsAndLeavesThePanelsAlone) {
     const bool logged = std::any_of(logs.begin(), logs.end(), [](const std::string& l) { return l.rfind("ERROR: ", 0) == 0; });
     EXPECT_TRUE(logged);
   }
+}
+
+TEST_F(Feed, AGameWithABadFieldIsLeftOutWithOneLogLineAndTheOthersShow) {
+  const std::string base = server.base_url();
+  struct Case {
+    const char* name;
+    const char* key;
+    nlohmann::json value;  // discarded: the key is taken out
+  };
+  const Case cases[] = {
+      {"an icon that is null", "icon", nullptr},
+      {"an icon that is a list", "icon", nlohmann::json::array({"a.png"})},
+      {"an icon that is an object", "icon", nlohmann::json::object()},
+      {"no background", "image", nlohmann::json::value_t::discarded},
+      {"a store link of 3000 bytes", "linkofgame", "https://store.example/" + std::string(3000, 'a')},
+      {"a name that is true", "GameName", true},
+      {"no package name", "packagename", nlohmann::json::value_t::discarded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json list = nlohmann::json::array();
+    for (const Game& g : games) list.push_back(entry(g, base));
+    if (c.value.is_discarded())
+      list[2].erase(c.key);
+    else
+      list[2][c.key] = c.value;
+    serve_feed(feed(list));
+    TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
+    promo_test::settle(game);
+
+    ASSERT_TRUE(CallForData::wide(game.runtime()).Fetched);
+    const std::shared_ptr<game::PromotionRecord> record = CallForData::wide(game.runtime()).parseJSON;
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GameName, (std::vector<std::string>{games[1].name, games[3].name})) << "the others, in order";
+    EXPECT_EQ(record->link, (std::vector<std::string>{feed_server::store_link(games[1]), feed_server::store_link(games[3])}));
+    EXPECT_EQ(record->IconImages.size(), 2u);
+    EXPECT_EQ(record->InterStitialImage.size(), 2u);
+    EXPECT_TRUE(CallForData::wide(game.runtime()).InterstitialAdsCP);
+    EXPECT_TRUE(game.object("Menu/CPShort").active_self()) << "the promotions show";
+    std::vector<std::string> dropped;
+    for (const std::string& line : game.logs())
+      if (line.rfind("feed: leaving out a game: ", 0) == 0) dropped.push_back(line);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_NE(dropped[0].find("games[2]"), std::string::npos) << dropped[0];
+    EXPECT_LT(dropped[0].size(), 400u) << "a long field is quoted in part only";
+  }
+}
+
+TEST_F(Feed, AnOwnEntryFlagThatIsNoIntegerTakesItsDefault) {
+  const std::string base = server.base_url();
+  nlohmann::json list = nlohmann::json::array();
+  for (const Game& g : games) list.push_back(entry(g, base));
+  list[0]["BannerAd"] = "abc";
+  list[0]["Interstitial"] = 1.5;
+  list[0]["Slider"] = 0;
+  serve_feed(feed(list));
+  TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
+  promo_test::settle(game);
+
+  ASSERT_TRUE(CallForData::wide(game.runtime()).Fetched);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).Banner, game::PromotionFetch::kFlagDefault);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).interstitial, game::PromotionFetch::kFlagDefault);
+  EXPECT_EQ(game::promotion_fetch(game.runtime()).slider, 0) << "a good flag is still read";
+  const std::shared_ptr<game::PromotionRecord> record = CallForData::wide(game.runtime()).parseJSON;
+  EXPECT_EQ(record->GameName.size(), 3u) << "every other game shows";
+  const auto logs = game.logs();
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.rfind("feed: ", 0) == 0; }), 2);
+}
+
+TEST_F(Feed, NamesAndTitlesAreCutBeforeTheyAreLaidOut) {
+  const std::string base = server.base_url();
+  std::string words;  // 450,000 of them, within the feed's megabyte
+  for (int i = 0; i < 450'000; ++i) words += "w ";
+  nlohmann::json list = nlohmann::json::array({entry(games[0], base), entry(games[1], base)});
+  list[1]["GameName"] = "Ä" + words;  // a character of two bytes first, so no cut can split one
+  serve_feed(nlohmann::json{{"title", words.substr(0, 1000)}, {"games", list}}.dump());
+  TestGame game({{"PromoMenu", promo_test::menu_scene()}}, promo_test::config_for(server));
+  promo_test::settle(game);
+
+  ASSERT_TRUE(CallForData::wide(game.runtime()).Fetched);
+  const std::shared_ptr<game::PromotionRecord> shared = CallForData::wide(game.runtime()).parseJSON;
+  const game::PromotionRecord& record = *shared;
+  ASSERT_EQ(record.GameName.size(), 1u);
+  EXPECT_LE(record.GameName[0].size(), game::promo::kMaxFeedTextBytes + std::string("…").size());
+  EXPECT_EQ(record.GameName[0].rfind("Äw w w", 0), 0u);
+  EXPECT_EQ(record.GameName[0].substr(record.GameName[0].size() - 3), "…");
+  EXPECT_LE(record.title.size(), game::promo::kMaxFeedTextBytes + std::string("…").size());
 }
 
 TEST_F(Feed, PicturesThatCannotBeHadGetThePlaceholderInTheirPlace) {

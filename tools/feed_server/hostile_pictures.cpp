@@ -26,20 +26,21 @@ std::string png_chunk(const std::string& type, const std::string& data) {
   return chunk;
 }
 
-// A PNG of 1 × 1 grey pixel with `data` as its compressed image data.
-std::string grey_pixel_png(const std::string& data) {
+// A PNG of `side` × `side` grey pixels with `data` as its compressed image data.
+std::string grey_png(const std::string& data, std::uint32_t side = 1) {
   std::string ihdr;
-  put_be32(ihdr, 1);
-  put_be32(ihdr, 1);
+  put_be32(ihdr, side);
+  put_be32(ihdr, side);
   ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, not interlaced
   return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", ihdr) + png_chunk("IDAT", data) + png_chunk("IEND", "");
 }
 
 }  // namespace
 
-// A valid PNG of 1 × 1 grey pixel whose image data inflates to `inflated` bytes: one compressed
-// block of zeros, repeated (each block stands alone after a full flush), then the end.
-std::string make_png_bomb(std::uint64_t inflated) {
+// A valid PNG of `side` × `side` black pixels whose image data inflates to `inflated` bytes: one
+// compressed block of zeros (filter bytes and pixels alike), repeated (each block stands alone
+// after a full flush), then the end.
+std::string make_png_bomb(std::uint64_t inflated, std::uint32_t side) {
   constexpr std::size_t kBlock = 1 << 20;
   const std::string zeros(kBlock, '\0');
   z_stream z{};
@@ -64,7 +65,7 @@ std::string make_png_bomb(std::uint64_t inflated) {
   }
   data += std::string("\x03\x00", 2);  // an empty final block
   put_be32(data, static_cast<std::uint32_t>(adler));
-  return grey_pixel_png(data);
+  return grey_png(data, side);
 }
 
 // The same picture as it should be: a filter byte and one pixel.
@@ -74,7 +75,7 @@ std::string make_grey_pixel_png() {
   uLongf size = data.size();
   compress(reinterpret_cast<Bytef*>(data.data()), &size, raw, 2);
   data.resize(size);
-  return grey_pixel_png(data);
+  return grey_png(data);
 }
 
 // A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.

@@ -6,9 +6,9 @@
 
 namespace feed_server {
 
-/// A valid PNG of one grey pixel whose image data inflates to `inflated` bytes (a few megabytes of
-/// file for gigabytes of data).
-std::string make_png_bomb(std::uint64_t inflated);
+/// A valid PNG of `side` × `side` black grey pixels whose image data inflates to `inflated` bytes
+/// (a few megabytes of file for gigabytes of data): all but the rows' share lies past the last row.
+std::string make_png_bomb(std::uint64_t inflated, std::uint32_t side = 1);
 /// The same picture without the extra data.
 std::string make_grey_pixel_png();
 /// A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.

@@ -2,6 +2,7 @@
 // decode is bounded in memory and time whatever the file claims.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -19,11 +20,15 @@ struct DecodeLimits {
   /// The texture is scaled down, keeping its proportions, to fit this box: the size it is shown at.
   int max_width = 4096;
   int max_height = 4096;
+  /// Looked at between rows (and pieces of input): once it is set the decode gives up, failing.
+  /// nullptr: never.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 /// Decodes a PNG or JPEG into an RGBA texture; nullptr when the bytes are no such image, it has
 /// more than `max_pixels` pixels, more compressed data than its pixels can need, or (a progressive
-/// JPEG) more scans than any encoder writes.
+/// JPEG) more scans than any encoder writes, or when it is cancelled. Nothing is inflated or read
+/// past the image's last row, so the work is bounded by the pixels whatever follows them.
 std::shared_ptr<Texture> decode_image(std::string_view bytes, const DecodeLimits& limits = {});
 
 /// The small checked texture that stands in for an image that could not be downloaded or

@@ -3,6 +3,7 @@
 
 #include <jpeglib.h>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -21,14 +22,17 @@ constexpr long kMaxMemory = 96L << 20;
 struct Errors {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 [[noreturn]] void fail(j_common_ptr info) { std::longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1); }
 void ignore_message(j_common_ptr, int) {}
 void ignore_output(j_common_ptr) {}
 
+// Called as the library works through its input (a progressive file is read whole at the start).
 void limit_scans(j_common_ptr info) {
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) fail(info);
+  const std::atomic<bool>* cancel = reinterpret_cast<Errors*>(info->err)->cancel;
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans || (cancel && cancel->load())) fail(info);
 }
 
 // The largest reduction the decoder can do itself (1/2, 1/4, 1/8) that still leaves at least the
@@ -73,6 +77,7 @@ bool run(State& s, std::string_view bytes, const DecodeLimits& limits) {
   s.shrinker.emplace(decoded, to);
   s.row.resize(static_cast<std::size_t>(decoded.width) * 4);
   while (s.info.output_scanline < s.info.output_height) {
+    if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) return false;
     JSAMPROW row = s.row.data();
     if (jpeg_read_scanlines(&s.info, &row, 1) != 1) return false;
     s.shrinker->add_row(s.row.data());
@@ -91,6 +96,7 @@ std::shared_ptr<Texture> decode_jpeg(std::string_view bytes, const DecodeLimits&
   s.errors.manager.error_exit = fail;
   s.errors.manager.emit_message = ignore_message;  // warnings about damaged data: it decodes anyway
   s.errors.manager.output_message = ignore_output;
+  s.errors.cancel = limits.cancel;
   if (!run(s, bytes, limits)) return nullptr;
   return s.shrinker->finish();
 }

@@ -13,6 +13,7 @@ PictureDecoder::~PictureDecoder() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  cancel_.store(true);
   wake_.notify_all();
   worker_.join();
 }
@@ -76,7 +77,9 @@ void PictureDecoder::work() {
 }
 
 std::shared_ptr<const Texture> PictureDecoder::decoded(PictureJob& job) {
-  std::shared_ptr<Texture> texture = decode_image(job.bytes_, job.limits_);
+  DecodeLimits limits = job.limits_;
+  limits.cancel = &cancel_;
+  std::shared_ptr<Texture> texture = decode_image(job.bytes_, limits);
   if (!texture) return placeholder_texture();
   const std::size_t bytes = texture->rgba.size();
   // Only this thread adds to the account, so the check and the addition cannot interleave.

@@ -54,6 +54,7 @@ class PictureDecoder final : public FrameService {
  public:
   /// `log` gets one line, on the game thread, when the budget first turns a picture away.
   PictureDecoder(std::size_t budget_bytes, std::function<void(std::string)> log);
+  /// Stops the decode under way at its next row, so the game's exit never waits for a picture.
   ~PictureDecoder() override;
 
   /// Starts decoding `bytes`; dropping the job before it is done cancels it.
@@ -88,6 +89,7 @@ class PictureDecoder final : public FrameService {
   bool stopping_ = false;
   std::uint64_t next_number_ = 0;
   PictureHandover* handover_ = nullptr;
+  std::atomic<bool> cancel_{false};  // set with stopping_: the decode under way gives up
   bool reported_ = false;
   std::thread worker_;  // last: starts once everything it uses exists
 };

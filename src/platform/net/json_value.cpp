@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log_text.h"
+
 namespace iron {
 
 JsonValue JsonValue::parse(std::string_view text) {
@@ -48,7 +50,7 @@ int parse_decimal(const std::string& text, std::string_view what) {
   const char* end = text.data() + text.size();
   const auto [stop, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || stop != end || text.empty())
-    throw JsonError(std::string(what) + " is not an integer: \"" + text + "\"");
+    throw JsonError(std::string(what) + " is not an integer: \"" + excerpt(text) + "\"");
   return value;
 }
 
