@@ -2,9 +2,15 @@
 // should take a small part of one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "feed_server.h"
 #include "hostile_pictures.h"
 #include "platform/image/image_decoder.h"
+#include "platform/image/picture_decoder.h"
 
 namespace {
 
@@ -33,5 +39,29 @@ void BM_DecodeBigJpegToScreenSize(benchmark::State& state) {
   decode(state, feed_server::make_jpeg(4096, 4096, 0x6a2c91), {.max_width = 1280, .max_height = 720});
 }
 BENCHMARK(BM_DecodeBigJpegToScreenSize)->Unit(benchmark::kMillisecond);
+
+// 4096² black pixels with 32 GiB of zeros after their rows: only the rows are inflated.
+void BM_DecodePngWithDataPastItsLastRow(benchmark::State& state) {
+  decode(state, feed_server::make_png_bomb(std::uint64_t{32} << 30, 4096), {.max_width = 1280, .max_height = 720});
+}
+BENCHMARK(BM_DecodePngWithDataPastItsLastRow)->Unit(benchmark::kMillisecond);
+
+// The game's exit with a big picture half decoded: how long the decoder's end waits for its worker.
+void BM_DecoderEndsMidPicture(benchmark::State& state) {
+  const std::string bytes = feed_server::make_png(4096, 4096, 0x6a2c91);
+  double worst_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto decoder = std::make_unique<iron::PictureDecoder>(iron::kDefaultPictureBudget, [](std::string) {});
+    const auto job = decoder->decode(bytes, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // well into the picture
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    decoder.reset();
+    worst_ms = std::max(worst_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["worst_ms"] = worst_ms;
+}
+BENCHMARK(BM_DecoderEndsMidPicture)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -58,6 +58,7 @@ const Kind kKinds[] = {
     {"Scene", "assets/scenes/Yard.json", iron::kMaxSceneBytes, 1, "error: 0: "},
     {"BuildOrder", "assets/scenes/build.json", iron::kMaxSceneBytes, 2, "ironpolis: --assets: "},
     {"WalkableSurface", "assets/scenes/Yard.navmesh", iron::kMaxWalkableSurfaceBytes, 0, ""},
+    {"ShippedSettings", "assets/settings.json", iron::kMaxSettingsBytes, 0, "ironpolis: ignoring settings file "},
     {"Settings", "config/ironpolis/settings.json", iron::kMaxSettingsBytes, 0, "ironpolis: ignoring settings file "},
     {"AdSettings", "config/ironpolis/ads.json", iron::kMaxSettingsBytes, 0, "ironpolis: ignoring settings file "},
     {"Store", "data/ironpolis/store.json", std::size_t{1} << 20, 0, "ironpolis: settings store "},

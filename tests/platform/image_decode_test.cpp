@@ -7,6 +7,7 @@
 #include <random>
 
 #include "feed_server.h"
+#include "hostile_pictures.h"
 #include "platform/image/image_decoder.h"
 
 namespace {
@@ -31,8 +32,10 @@ TEST(ImageDecoder, DecodesPngAndJpegIntoRgba) {
     int width, height;
     int tolerance;  // per channel
   };
+  // CMYK is what print software writes; the library itself turns it into no RGB.
   const Case cases[] = {{"png", feed_server::make_png(30, 20, 0x3a5f8f), 30, 20, 0},
-                        {"jpeg", feed_server::make_jpeg(64, 48, 0xc0392b), 64, 48, 6}};
+                        {"jpeg", feed_server::make_jpeg(64, 48, 0xc0392b), 64, 48, 6},
+                        {"cmyk jpeg", feed_server::make_cmyk_jpeg(64, 48, 0xc0392b), 64, 48, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto texture = iron::decode_image(c.bytes);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>  // jpeglib.h needs FILE declared
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -79,7 +80,13 @@ std::string make_grey_pixel_png() {
 }
 
 // A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.
-std::string make_progressive_jpeg(int width, int height, int extra_scans) {
+namespace {
+
+// A JPEG of `width` × `height` whose every row is `row` (`components` bytes a pixel of
+// `space`), encoded with the library's defaults, then `configure`d.
+template <class Configure>
+std::string encode_jpeg(int width, int height, const std::vector<unsigned char>& row, int components,
+                        J_COLOR_SPACE space, Configure configure) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -89,21 +96,28 @@ std::string make_progressive_jpeg(int width, int height, int extra_scans) {
   jpeg_mem_dest(&info, &out, &size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
+  configure(info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW r = row.data();
+    JSAMPROW r = const_cast<unsigned char*>(row.data());
     jpeg_write_scanlines(&info, &r, 1);
   }
   jpeg_finish_compress(&info);
   std::string jpeg(reinterpret_cast<char*>(out), size);
   std::free(out);
   jpeg_destroy_compress(&info);
+  return jpeg;
+}
+
+}  // namespace
+
+std::string make_progressive_jpeg(int width, int height, int extra_scans) {
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
+  std::string jpeg = encode_jpeg(width, height, row, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); });
 
   // Before the end marker: scans of the luminance's AC coefficients, each an empty scan header.
   const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
@@ -111,6 +125,19 @@ std::string make_progressive_jpeg(int width, int height, int extra_scans) {
   for (int i = 0; i < extra_scans; ++i) tail += scan;
   jpeg.insert(jpeg.size() - 2, tail);
   return jpeg;
+}
+
+std::string make_cmyk_jpeg(int width, int height, std::uint32_t colour) {
+  // Stored inverted, as print software writes it beside its Adobe marker.
+  const unsigned char r = colour >> 16 & 0xff, g = colour >> 8 & 0xff, b = colour & 0xff;
+  const unsigned char k = std::max({r, g, b});
+  const auto light = [k](unsigned char c) { return static_cast<unsigned char>(k == 0 ? 0 : c * 255 / k); };
+  std::vector<unsigned char> row;
+  for (int x = 0; x < width; ++x) row.insert(row.end(), {light(r), light(g), light(b), k});
+  return encode_jpeg(width, height, row, 4, JCS_CMYK, [](jpeg_compress_struct& info) {
+    jpeg_set_colorspace(&info, JCS_YCCK);
+    info.write_Adobe_marker = TRUE;
+  });
 }
 
 }  // namespace feed_server

@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,20 @@ unsigned decoder_scale(Size from, Size to) {
   return 1;
 }
 
+// A row of CMYK pixels into RGBA, in place. Files with the Adobe marker hold the inks inverted,
+// that is as the light each lets through.
+void cmyk_to_rgba(std::vector<std::uint8_t>& row, bool inverted) {
+  for (std::size_t i = 0; i + 3 < row.size(); i += 4) {
+    const auto light = [&](std::size_t at) -> unsigned { return inverted ? row[at] : 255 - row[at]; };
+    const unsigned k = light(i + 3);
+    const unsigned c = light(i), m = light(i + 1), y = light(i + 2);
+    row[i] = static_cast<std::uint8_t>(c * k / 255);
+    row[i + 1] = static_cast<std::uint8_t>(m * k / 255);
+    row[i + 2] = static_cast<std::uint8_t>(y * k / 255);
+    row[i + 3] = 255;
+  }
+}
+
 struct State {
   jpeg_decompress_struct info{};
   Errors errors{};
@@ -70,7 +85,9 @@ bool run(State& s, std::string_view bytes, const DecodeLimits& limits) {
   const Size to = fit_within(from, {limits.max_width, limits.max_height});
   s.info.scale_num = 1;
   s.info.scale_denom = decoder_scale(from, to);
-  s.info.out_color_space = JCS_EXT_RGBA;
+  // The library converts everything to RGBA but CMYK (print software's pictures), done here.
+  const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+  s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&s.info);
   const Size decoded{static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height)};
   if (s.info.output_components != 4) return false;
@@ -80,6 +97,7 @@ bool run(State& s, std::string_view bytes, const DecodeLimits& limits) {
     if (limits.cancel && limits.cancel->load(std::memory_order_relaxed)) return false;
     JSAMPROW row = s.row.data();
     if (jpeg_read_scanlines(&s.info, &row, 1) != 1) return false;
+    if (cmyk) cmyk_to_rgba(s.row, s.info.saw_Adobe_marker);
     s.shrinker->add_row(s.row.data());
   }
   // What follows the last row (more markers, trailing bytes) is never read.
