@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/script_console.h"
+#include "platform/game_file.h"
 #include "platform/store_format.h"
 
 namespace app {
@@ -327,11 +326,10 @@ Recording read_recording(std::string_view text, const std::string& build) {
 }
 
 Recording read_recording_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf())) throw RecordingError(path.string() + ": cannot read it");
+  const iron::GameFile text = iron::read_game_file(path, iron::kMaxRecordingBytes);
+  if (!text.read()) throw RecordingError(text.error());
   try {
-    return read_recording(text.str());
+    return read_recording(text.bytes);
   } catch (const RecordingError& e) {
     throw RecordingError(path.string() + ": " + e.what());
   }

@@ -1,5 +1,5 @@
 // Every file the game reads (scenes, the walkable surface, settings, ads, the console's history,
-// scripts, the store) is opened one way: whatever the path turns out to be (a FIFO, a device, a
+// scripts, recordings, the store) is opened one way: whatever the path turns out to be (a FIFO, a device, a
 // folder, a file that never ends), opening it neither blocks nor reads without bound.
 #pragma once
 
@@ -17,6 +17,7 @@ inline constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;          
 inline constexpr std::size_t kMaxHistoryBytes = std::size_t{1} << 20;           // the console's history
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;           // a script, named or piped
 inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} << 10;       // one line of a script
+inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;        // a recorded session
 
 /// A file read whole, or why not.
 struct GameFile {
