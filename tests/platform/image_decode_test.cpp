@@ -54,6 +54,21 @@ TEST(ImageDecoder, DecodesPngAndJpegIntoRgba) {
   }
 }
 
+TEST(ImageDecoder, InterlacedPngsComeTogetherRowByRowAndCutShortAreRefused) {
+  const std::string png = feed_server::make_interlaced_png(37, 29);
+  const auto texture = iron::decode_image(png);
+  ASSERT_TRUE(texture);
+  ASSERT_EQ(texture->width, 37);
+  ASSERT_EQ(texture->height, 29);
+  for (int y : {0, 1, 7, 14, 28})
+    for (int x : {0, 3, 36}) {
+      const std::uint32_t texel = texture->texel(x, y);
+      EXPECT_EQ(texel >> 24, static_cast<std::uint32_t>(y * 255 / 28)) << x << "," << y;
+      EXPECT_EQ(texel >> 16 & 0xff, static_cast<std::uint32_t>(x * 255 / 36)) << x << "," << y;
+    }
+  EXPECT_FALSE(iron::decode_image(png.substr(0, png.size() - 40))) << "the last pass never came";
+}
+
 TEST(ImageDecoder, RefusesWhatIsNoPictureOrTooBig) {
   const std::string png = feed_server::make_png(16, 16, 0x123456);
   // The image data chunk: its length field starts 4 bytes before its name.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 namespace feed_server {
 
@@ -125,6 +126,34 @@ std::string make_progressive_jpeg(int width, int height, int extra_scans) {
   for (int i = 0; i < extra_scans; ++i) tail += scan;
   jpeg.insert(jpeg.size() - 2, tail);
   return jpeg;
+}
+
+std::string make_interlaced_png(int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::string out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<unsigned char>(y * 255 / std::max(1, height - 1));
+      row[x * 3 + 1] = static_cast<unsigned char>(x * 255 / std::max(1, width - 1));
+    }
+    rows.push_back(row);
+  }
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 std::string make_cmyk_jpeg(int width, int height, std::uint32_t colour) {

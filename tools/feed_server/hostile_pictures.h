@@ -13,6 +13,8 @@ std::string make_png_bomb(std::uint64_t inflated, std::uint32_t side = 1);
 std::string make_grey_pixel_png();
 /// A progressive JPEG of `width` × `height`, then `extra_scans` more scans that carry no data.
 std::string make_progressive_jpeg(int width, int height, int extra_scans);
+/// An interlaced (Adam7) RGB PNG whose red grows with the row and green with the column, 0 … 255.
+std::string make_interlaced_png(int width, int height);
 /// A CMYK JPEG (inverted, with the Adobe marker, as print software writes them) of one colour.
 std::string make_cmyk_jpeg(int width, int height, std::uint32_t colour);
 
