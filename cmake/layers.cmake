@@ -1,8 +1,17 @@
 # The layer rule, enforced when compiling: code above src/platform/ reaches the backends only
-# through it, and nothing below src/app/ includes an app header. For every header a layer must not
-# include, a stand-in under the build tree stops the compile and says why; the stand-ins' folder is
-# searched before any other, so each is found however the header is spelt.
+# through it, and no folder includes a header of a folder above it (the game's folders in their
+# order, then src/app/). For every header a folder must not include, a stand-in under the build
+# tree stops the compile and says why; the stand-ins' folder is searched before any other, so each
+# is found however the header is spelt, but for a path relative to the including file
+# ("../mission/x.h"), which the test layers.folders_include_only_those_below catches.
 set(IRON_LAYER_GUARDS ${CMAKE_BINARY_DIR}/layer_guards)
+
+# Writes a stand-in into guard group `group` for each header name (as a source spells it).
+function(iron_forbid_names group reason)
+  foreach(name ${ARGN})
+    file(CONFIGURE OUTPUT ${IRON_LAYER_GUARDS}/${group}/${name} CONTENT "#error \"layer rule: ${reason}\"\n")
+  endforeach()
+endfunction()
 
 # Writes a stand-in into guard group `group` for every header below `dir`, named `prefix` + its path
 # below `dir`; with BARE also under the bare path, for folders that are themselves on include paths.
@@ -17,9 +26,7 @@ function(iron_forbid_headers group dir prefix reason)
     if(arg_BARE)
       list(APPEND names ${header})
     endif()
-    foreach(name ${names})
-      file(CONFIGURE OUTPUT ${IRON_LAYER_GUARDS}/${group}/${name} CONTENT "#error \"layer rule: ${reason}\"\n")
-    endforeach()
+    iron_forbid_names(${group} "${reason}" ${names})
   endforeach()
 endfunction()
 
@@ -36,18 +43,43 @@ iron_forbid_headers(backends ${OPENAL_INCLUDE_DIR} AL/ "${backend_reason}" BARE)
 iron_forbid_headers(backends ${CURL_INCLUDE_DIRS}/curl curl/ "${backend_reason}")
 iron_forbid_headers(backends ${BULLET_INCLUDE_DIRS} bullet/ "${backend_reason}" BARE)
 iron_forbid_headers(backends ${RECAST_INCLUDE_DIR} recastnavigation/ "${backend_reason}" BARE)
+# The picture decoders, the font lookup and the line editor; libpng and libjpeg keep their headers
+# in the system folder itself, so those are named one by one.
+iron_forbid_names(backends "${backend_reason}" png.h pngconf.h pnglibconf.h libpng16/png.h libpng16/pngconf.h
+                  libpng16/pnglibconf.h jpeglib.h jerror.h jmorecfg.h jconfig.h)
+foreach(folder fontconfig readline)
+  find_path(IRON_${folder}_HEADERS ${folder}/${folder}.h)
+  if(IRON_${folder}_HEADERS)
+    iron_forbid_headers(backends ${IRON_${folder}_HEADERS}/${folder} ${folder}/ "${backend_reason}")
+  endif()
+endforeach()
 
-# The application: the game and the kits sit below it.
-iron_forbid_headers(app ${PROJECT_SOURCE_DIR}/src/app app/ "app/ sits above the game; game and kit code may not include it")
+# The folders, lowest first: each may include only those before it. For each folder, a group of
+# stand-ins for the headers of every folder after it.
+set(IRON_LAYER_FOLDERS platform kits ${IRONPOLIS_GAME_FOLDERS} app)
+set(later_folders ${IRON_LAYER_FOLDERS})
+foreach(folder ${IRON_LAYER_FOLDERS})
+  list(REMOVE_AT later_folders 0)
+  file(MAKE_DIRECTORY ${IRON_LAYER_GUARDS}/above_${folder})
+  foreach(later ${later_folders})
+    iron_forbid_headers(above_${folder} ${PROJECT_SOURCE_DIR}/src/${later} ${later}/
+                        "src/${later}/ sits above src/${folder}/, which may not include it")
+  endforeach()
+endforeach()
 
-# Applies guard groups (backends, app) to a target's own sources.
+# Applies guard groups (backends, above_<folder>) to a target's own sources.
 function(iron_layer_rules target)
   foreach(group ${ARGN})
     target_include_directories(${target} BEFORE PRIVATE ${IRON_LAYER_GUARDS}/${group})
   endforeach()
 endfunction()
 
-# The rule for the kits and the game: no backend header, no app header.
-function(iron_game_layer_rules target)
-  iron_layer_rules(${target} backends app)
+# The rule for the code of src/`folder` (below src/app): no backend header unless it is the
+# platform, no header of a folder above it.
+function(iron_folder_rules target folder)
+  if(folder STREQUAL "platform")
+    iron_layer_rules(${target} above_platform)
+  else()
+    iron_layer_rules(${target} backends above_${folder})
+  endif()
 endfunction()

@@ -1,5 +1,7 @@
 # Fails when a source folder includes a header of a folder listed after it in ORDER, which is what
-# lets include cycles between folders creep back. Run with -DSOURCE_DIR=<src> -DORDER=<a;b;...>.
+# lets include cycles between folders creep back. Every spelling counts: "mission/x.h",
+# <mission/x.h>, and a path relative to the including file ("../mission/x.h"), which is resolved
+# first. Run with -DSOURCE_DIR=<src> -DORDER=<a;b;...>.
 set(faults)
 list(LENGTH ORDER count)
 foreach(rank RANGE 0 ${count})
@@ -9,9 +11,15 @@ foreach(rank RANGE 0 ${count})
   list(GET ORDER ${rank} folder)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(file ${files})
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+/")
     foreach(line ${includes})
-      string(REGEX REPLACE "^[^\"]*\"([A-Za-z_]+)/.*$" "\\1" included "${line}")
+      string(REGEX REPLACE "^[^<\"]*[<\"]([^>\"]+)[>\"].*$" "\\1" path "${line}")
+      if(path MATCHES "^\\.\\.?/")
+        get_filename_component(here ${file} DIRECTORY)
+        get_filename_component(target "${here}/${path}" ABSOLUTE)
+        file(RELATIVE_PATH path ${SOURCE_DIR} ${target})
+      endif()
+      string(REGEX REPLACE "/.*$" "" included "${path}")
       list(FIND ORDER ${included} included_rank)
       if(included_rank GREATER rank)
         file(RELATIVE_PATH where ${SOURCE_DIR} ${file})
