@@ -1,4 +1,5 @@
-// Initialises the second network on its first frame, with a completion callback that does nothing.
+// StartInitilaze ("start initialise"): initialises the second network on its first frame, with a
+// completion callback that does nothing.
 #pragma once
 
 #include <functional>

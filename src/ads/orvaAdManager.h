@@ -1,5 +1,6 @@
-// The first network's placements: the full-screen video with its fallback chain and the rewarded
-// video that pays coins. Lives on "AdsManager".
+// orvaAdManager (the first ad network's placements, on "AdsManager" beside the second network's
+// InterstitialAds and RewardedVideo): the full-screen video with its fallback chain and the
+// rewarded video that pays coins.
 #pragma once
 
 #include <string>

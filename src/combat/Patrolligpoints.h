@@ -1,5 +1,6 @@
-// Gives a walker or vehicle its route on the navigation mesh: random waypoints for ever, or one
-// pass along them in order, after which the body parks with its rotating parts stilled.
+// Patrolligpoints ("patrolling points"): gives a walker or vehicle its route on the navigation
+// mesh, random waypoints for ever, or one pass along them in order, after which the body parks
+// with its rotating parts stilled.
 #pragma once
 
 #include <cstdint>

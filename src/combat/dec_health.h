@@ -1,5 +1,6 @@
-// The hit volume of an enemy: a thrown car (tag "E_Plane") entering it takes 50 off the enemy's
-// health. Counting the kill is left to the enemy's own next physics step.
+// dec_health ("decrease health"; not destroy_enemy, which removes the dead): the hit volume of an
+// enemy, where a thrown car (tag "E_Plane") entering it takes 50 off the enemy's health. Counting
+// the kill is left to the enemy's own next physics step.
 #pragma once
 
 #include "kits/character/enemy_ai.h"

@@ -1,5 +1,5 @@
-// A grabbable car's trigger volume: while the hero stands inside, the pick button shows and this
-// car becomes the class-wide current car.
+// detection (a grabbable car's volume; the grab itself is pick_script): while the hero stands
+// inside, the pick button shows and this car becomes the class-wide current car.
 #pragma once
 
 #include "platform/component.h"

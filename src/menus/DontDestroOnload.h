@@ -1,5 +1,6 @@
-// Removes its object when the scene already has another object with the same tag: the copy a
-// scene brings along when it is entered again, while the first copy is kept across loads.
+// DontDestroOnload ("destroy on load"; not DontDestroyonload, which keeps its object): removes its
+// object when the scene already has another object with the same tag, the copy a scene brings
+// along when it is entered again while the first copy is kept across loads.
 #pragma once
 
 #include "platform/component.h"

@@ -1,4 +1,5 @@
-// Keeps its object (and its children) across scene loads.
+// DontDestroyonload ("don't destroy on load"; not DontDestroOnload, which removes duplicates):
+// keeps its object (and its children) across scene loads.
 #pragma once
 
 #include "platform/component.h"

@@ -1,5 +1,6 @@
-// One copy for the whole run: a duplicate by tag removes itself when created, the first copy is
-// kept across scene loads from its first frame.
+// Dontdestroyonload_sound (both look-alikes at once, for the music): one copy for the whole run, a
+// duplicate by tag removes itself when created, the first copy is kept across scene loads from
+// its first frame.
 #pragma once
 
 #include "menus/DontDestroOnload.h"

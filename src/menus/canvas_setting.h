@@ -1,4 +1,5 @@
-// Reveals the elements of a result screen one by one, 2, 3, 4, 5 and 6 s after the screen shows.
+// canvas_setting (a result screen's reveal, not a settings panel): shows the elements of a result
+// screen one by one, 2, 3, 4, 5 and 6 s after the screen shows.
 #pragma once
 
 #include "platform/component.h"

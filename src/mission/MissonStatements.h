@@ -1,5 +1,6 @@
-// The mission briefing: the current mission's text, typed out letter by letter with a click per
-// letter as soon as its object starts.
+// MissonStatements ("mission statements"; not Story, the popup during play): the mission briefing,
+// the current mission's text typed out letter by letter with a click per letter as soon as its
+// object starts.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The story panel's continue button: closes the panel and lets the story's enemy wave come.
+// story_can_enem_contr ("story: continue, enemies come"; not Story, the popup itself): the story
+// panel's continue button, which closes the panel and lets the story's enemy wave come.
 #pragma once
 
 #include "platform/component.h"

@@ -1,17 +1,10 @@
 #include "pickups/bottle_2.h"
 
 #include "pickups/objective_zone.h"
-#include "platform/audio/sound_cue.h"
-#include "platform/scene.h"
 
 namespace game {
 
-void bottle_2::on_trigger_enter(iron::Collider& other) {
-  if (!is_hero(other)) return;
-  iron::play_cue(runtime(), "pickup", object().position());
-  if (power2) power2->set_active(true);
-  scene().destroy_after(object(), kRemovalDelay);
-}
+void bottle_2::on_trigger_enter(iron::Collider& other) { take_bottle(*this, other, power2); }
 
 IRON_COMPONENT(bottle_2);
 

@@ -1,4 +1,5 @@
-// A bottle: touched by the hero, it brings `power2` (a power button) back and vanishes 0.01 s later.
+// A bottle: touched by the hero, it brings `power2` (a power button) back and vanishes 0.01 s later
+// (the same as bottle_1, for the second power: see take_bottle).
 #pragma once
 
 #include "platform/component.h"
@@ -8,7 +9,6 @@ namespace game {
 
 class bottle_2 : public iron::Component {
  public:
-  static constexpr double kRemovalDelay = 0.01;
   /// Inactive until the hero takes the bottle.
   iron::ObjRef power2;
 

@@ -1,4 +1,5 @@
-// The enemy call-in zone: touched by the hero, it brings New_Enemies into play and vanishes.
+// map_get (the enemy call-in zone; nothing to do with the minimap): touched by the hero, it brings
+// New_Enemies into play and vanishes.
 #pragma once
 
 #include "platform/component.h"

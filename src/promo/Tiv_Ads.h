@@ -1,6 +1,7 @@
-// The game's own full-screen advertisement for the publisher's other games, the last step of the
-// interstitial fallbacks: each call shows the next promoted game with an install button and a
-// close button that appears after two seconds of game time.
+// Tiv_Ads (the game's own promotional interstitial; not InterstitialAds, the ad network's): a
+// full-screen advertisement for the publisher's other games, the last step of the interstitial
+// fallbacks. Each call shows the next promoted game with an install button and a close button
+// that appears after two seconds of game time.
 #pragma once
 
 #include <string>
