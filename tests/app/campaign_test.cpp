@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,8 +37,36 @@ struct Attempt {
   int mission = 0;
   std::string result;
   float time_used = 0, health = 0, time_allowed = 0;
+  std::string row;  ///< "<result> | <time used> | <health>", as the README's table gives it
   float time_left() const { return 1.0f - time_used / time_allowed; }
 };
+
+/// The cells of a Markdown table row, trimmed: "| 1 | won |" → {"1", "won"}.
+std::vector<std::string> cells_of(const std::string& row) {
+  std::vector<std::string> cells;
+  std::istringstream split(row.substr(row.find('|') + 1));
+  for (std::string cell; std::getline(split, cell, '|');) {
+    const auto from = cell.find_first_not_of(' '), to = cell.find_last_not_of(' ');
+    cells.push_back(from == std::string::npos ? "" : cell.substr(from, to - from + 1));
+  }
+  return cells;
+}
+
+/// The README's autopilot table: by mission, the first hero's and the tank hero's
+/// "<result> | <time used> | <health>".
+std::map<int, std::pair<std::string, std::string>> readme_table() {
+  std::ifstream in(std::string(IRONPOLIS_ASSET_DIR) + "/../README.md");
+  std::map<int, std::pair<std::string, std::string>> rows;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    inside = (inside || line.starts_with("<!-- autopilot table")) && !line.starts_with("<!-- end of the autopilot table");
+    const auto c = cells_of(line);
+    if (!inside || !line.starts_with("| ") || c.size() != 8 || c[0].find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    rows[std::stoi(c[0])] = {c[2] + " | " + c[3] + " | " + c[4], c[5] + " | " + c[6] + " | " + c[7]};
+  }
+  return rows;
+}
 
 Attempt play(int mission, int hero) {
   auto runtime = start(mission, hero);
@@ -50,6 +81,9 @@ Attempt play(int mission, int hero) {
                                result, &a.time_used, &a.health);
   EXPECT_EQ(read, 4) << line;
   a.result = result;
+  char row[64];
+  std::snprintf(row, sizeof row, "%s | %.2f | %.2f", result, a.time_used, a.health);
+  a.row = row;
   return a;
 }
 
@@ -73,6 +107,7 @@ class Campaign : public testing::TestWithParam<std::tuple<int, Part>> {};
 TEST_P(Campaign, EveryMissionIsWonWithHealthAndTimeToSpare) {
   const auto& [hero, part] = GetParam();
   std::vector<Attempt> attempts;
+  auto table = readme_table();
   std::printf("hero %d | mission | result | time used (s) | of (s) | health\n", hero + 1);
   for (int mission : part.missions) {
     const Attempt a = play(mission, hero);
@@ -84,6 +119,9 @@ TEST_P(Campaign, EveryMissionIsWonWithHealthAndTimeToSpare) {
     EXPECT_EQ(a.result, "won");
     EXPECT_GE(a.health, 20.0f);
     EXPECT_GE(a.time_left(), 0.15f);
+    const auto& readme = table[mission];
+    EXPECT_EQ(hero == kFirstHero ? readme.first : readme.second, a.row)
+        << "the README's autopilot table is not what this build plays: tools/autopilot_table.py --write";
     attempts.push_back(a);
   }
   if (part.missions.front() != 1) return;
