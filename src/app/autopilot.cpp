@@ -9,6 +9,7 @@
 #include "mission/vGameController.h"
 #include "platform/animation/animator.h"
 #include "platform/render/shape.h"
+#include "platform/render/world_sight.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
@@ -50,15 +51,6 @@ float wrap(float radians) {
   return radians;
 }
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-/// Whether the renderer draws something of this object: it is active and it or a child has a shape.
-bool drawn(const iron::SceneObject& o) {
-  if (!o.active_in_hierarchy()) return false;
-  if (auto* s = o.get<iron::Shape>(); s && s->is_live()) return true;
-  for (const auto* c : o.children())
-    if (drawn(*c)) return true;
-  return false;
-}
 
 struct Rect {
   float x0, z0, x1, z1, top;
@@ -235,24 +227,24 @@ Autopilot::Seen Autopilot::look() const {
     if (!thing || !thing->active_in_hierarchy()) continue;
     const iron::SceneObject& o = *thing;
     const std::string& name = o.name();
-    if (o.tag() == "Player" && drawn(o)) {
+    if (o.tag() == "Player" && iron::has_drawn_shape(o)) {
       s.body = &o;
       s.mode = Mode::kFoot;
-    } else if (o.tag() == "PlayerCar" && drawn(o)) {
+    } else if (o.tag() == "PlayerCar" && iron::has_drawn_shape(o)) {
       s.body = &o;
       s.mode = Mode::kCar;
-    } else if (o.tag() == "Enemy" && drawn(o)) {
+    } else if (o.tag() == "Enemy" && iron::has_drawn_shape(o)) {
       // A wrecked enemy shows its death pose until it is taken away.
       auto* anim = o.get<iron::Animator>();
       if (!anim || anim->current() != "death")
         s.enemies.push_back(&o);
       else
         s.wrecks.push_back(o.position());
-    } else if (starts_with(name, "HealthPickup") && drawn(o)) {
+    } else if (starts_with(name, "HealthPickup") && iron::has_drawn_shape(o)) {
       s.repairs.push_back(o.position());
-    } else if (starts_with(name, "Bottle") && drawn(o)) {
+    } else if (starts_with(name, "Bottle") && iron::has_drawn_shape(o)) {
       s.canisters.push_back(o.position());
-    } else if (starts_with(name, "Key") && drawn(o)) {
+    } else if (starts_with(name, "Key") && iron::has_drawn_shape(o)) {
       s.keys.push_back(o.position());
     }
   }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include "app/autopilot.h"
 #include "app/recorder.h"
@@ -18,6 +19,7 @@
 #include "platform/image/picture_decoder.h"
 #include "platform/log_text.h"
 #include "platform/net/http_client.h"
+#include "platform/render/world_sight.h"
 #include "platform/runtime.h"
 #include "platform/settings_store.h"
 #include "platform/stop_signals.h"
@@ -332,11 +334,21 @@ void ScriptConsole::drag(const Args& a) {
 }
 
 void ScriptConsole::visible(const Args& a) {
-  const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), find_preferring_active(a[1]));
-  const iron::UiBox& b = sight.box;
-  out_ << "visible " << iron::escape_line(a[1]) << " drawn=" << sight.drawn << " rect=" << std::lround(b.x) << ","
+  iron::SceneObject& o = find_preferring_active(a[1]);
+  bool drawn = false;
+  iron::UiBox b;
+  const iron::SceneObject* covered_by = nullptr;
+  // An object of the 3D world is seen through the camera; the interface's by its layout.
+  if (!o.get<iron::UiRect>() && iron::has_drawn_shape(o)) {
+    const iron::WorldSight sight = iron::world_sight(runtime_.scene(), screen(), o);
+    std::tie(drawn, b, covered_by) = std::tuple(sight.drawn, sight.box, sight.covered_by);
+  } else {
+    const iron::UiSight sight = iron::ui_sight(runtime_.scene(), screen(), o);
+    std::tie(drawn, b, covered_by) = std::tuple(sight.drawn, sight.box, sight.covered_by);
+  }
+  out_ << "visible " << iron::escape_line(a[1]) << " drawn=" << drawn << " rect=" << std::lround(b.x) << ","
        << std::lround(b.y) << "," << std::lround(b.w) << "," << std::lround(b.h)
-       << " covered=" << (sight.covered_by ? iron::escape_line(sight.covered_by->name()) : "-") << '\n';
+       << " covered=" << (covered_by ? iron::escape_line(covered_by->name()) : "-") << '\n';
 }
 
 void ScriptConsole::slide(const Args& a) {

@@ -151,3 +151,42 @@ TEST_F(Senses, DragRefusesWhatIsNotAStickOrAScrollViewOrIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 3D world through a camera at eye height looking down +z: a key ahead, one behind a building,
+// one behind the camera, and one behind a car that drives by (what moves is looked past).
+const char* kWorld = R"({"objects": [
+  {"name": "Eye", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fov": 60}]},
+  {"name": "Key", "position": [0, 1, 10], "components": [{"type": "Shape", "size": [0.5, 0.5, 0.5]}]},
+  {"name": "Building", "position": [0, 3, 20], "components": [
+    {"type": "Shape", "size": [6, 6, 2]}, {"type": "BoxCollider", "size": [6, 6, 2]}]},
+  {"name": "KeyBehindTheBuilding", "position": [0, 1, 30], "components": [{"type": "Shape", "size": [0.5, 0.5, 0.5]}]},
+  {"name": "KeyBehindTheCamera", "position": [0, 1, -10], "components": [{"type": "Shape", "size": [0.5, 0.5, 0.5]}]},
+  {"name": "Car", "position": [5, 1, 10], "components": [
+    {"type": "Shape", "size": [2, 1.5, 4]}, {"type": "BoxCollider", "size": [2, 1.5, 4]},
+    {"type": "RigidBody", "kinematic": true, "gravity": false}]},
+  {"name": "KeyBehindTheCar", "position": [10, 1, 20], "components": [{"type": "Shape", "size": [0.5, 0.5, 0.5]}]},
+  {"name": "KeyOnTheEdge", "position": [10, 1.5, 10], "components": [{"type": "Shape", "size": [2, 0.5, 0.5]}]}
+]})";
+
+TEST(WorldSenses, VisibleSaysWhetherTheCameraSeesAnObjectAndWhere) {
+  TestGame game{{{"World", kWorld}}};
+  Player player{game.runtime()};
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      // 0.5 m at 10 m ahead, a little below the eye: a small square under the middle of the screen.
+      {"Key", "visible Key drawn=1 rect=624,375,32,33 covered=-"},
+      // In the view, but the building stands between the eye and its centre.
+      {"KeyBehindTheBuilding", "visible KeyBehindTheBuilding drawn=0 rect=635,365,10,11 covered=Building"},
+      {"KeyBehindTheCamera", "visible KeyBehindTheCamera drawn=0 rect=0,0,0,0 covered=-"},
+      {"KeyBehindTheCar", "visible KeyBehindTheCar drawn=1 rect=940,368,23,16 covered=-"},
+      // Half out of the view: its rectangle ends at the screen's edge.
+      {"KeyOnTheEdge", "visible KeyOnTheEdge drawn=1 rect=1187,344,93,32 covered=-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(player.command(std::string("visible ") + c.name), c.line + std::string("\n"));
+}
+
+}  // namespace
