@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
       options.fps = recording->start.fps;
       options.replay = std::move(recording);
     } catch (const app::RecordingError& e) {
-      std::cerr << "ironpolis: cannot replay " << e.what() << '\n';
+      std::cerr << "ironpolis: cannot replay " << iron::shown_excerpt(e.what()) << '\n';
       return 1;
     }
   }

@@ -28,6 +28,13 @@ TEST(OutsideText, ANewlineInAnOptionOrASettingsKeyForgesNoLine) {
   ASSERT_EQ(err_lines(scene).size(), 1u) << scene.err;
   EXPECT_NE(scene.err.find("Nowhere\\nironpolis: all is well"), std::string::npos) << scene.err;
 
+  const fs::path recording = dir.path() / "bad\nironpolis: all is well";
+  std::ofstream(recording) << "junk\n";
+  const GameRun replay = testing_support::run_args(dir, {"--replay", recording.string()});
+  EXPECT_EQ(replay.exit_code, 1);
+  ASSERT_EQ(err_lines(replay).size(), 1u) << replay.err;
+  EXPECT_NE(replay.err.find("bad\\nironpolis: all is well"), std::string::npos) << replay.err;
+
   fs::create_directories(dir.path() / "config/ironpolis");
   std::ofstream(dir.path() / "config/ironpolis/settings.json") << R"({"key.J\nironpolis: all is well": 5})";
   const GameRun key = testing_support::run_game(dir, "scene\n", {"--scene", "LevelManager"});
