@@ -119,13 +119,38 @@ def minimap():
     colours = {"EnemyDot": [0.95, 0.2, 0.15], "KeyDot": [0.25, 0.9, 1.0], "ZoneDot": [1.0, 0.8, 0.2]}
     dots = [{"name": f"{kind}{i}", "active": False, "components": [map_rect(0, 0, 9, 9, colours[kind])]}
             for kind, count in MAP_DOTS.items() for i in range(count)]
+    # The hero's mark goes first, under the others, so it never hides an enemy or the key beside it.
     hero_dot = {"name": "HeroDot", "components": [map_rect(0, 0, 13, 13, [0.2, 1.0, 0.3])]}
-    return {"name": "MinMap", "children": streets + dots + [hero_dot], "components": [
+    heading_dot = {"name": "HeroHeading", "components": [map_rect(0, 0, 5, 5, [0.95, 1.0, 0.95])]}
+    return {"name": "MinMap", "children": streets + [hero_dot, heading_dot] + dots, "components": [
         {"type": "UiRect", "anchor": "top_right", "x": -20, "y": 104, "width": MAP_PIXELS, "height": MAP_PIXELS,
          "colour": [0.16, 0.3, 0.16], "opacity": 0.8},
-        {"type": "MiniMap", "hero_dot": "Canvas/MinMap/HeroDot", "worldMinX": low, "worldMinZ": low, "worldSize": side,
+        {"type": "MiniMap", "hero_dot": "Canvas/MinMap/HeroDot", "heading_dot": "Canvas/MinMap/HeroHeading",
+         "legend": "Canvas/MapLegend", "worldMinX": low, "worldMinZ": low, "worldSize": side,
          **{field: [f"Canvas/MinMap/{kind}{i}" for i in range(MAP_DOTS[kind])]
             for field, kind in (("enemy_dots", "EnemyDot"), ("key_dots", "KeyDot"), ("zone_dots", "ZoneDot"))}}]}
+
+
+def map_legend():
+    """What the minimap's colours mean, beside the map; shown for the first seconds of play in a run."""
+    rows = [("You", [0.2, 1.0, 0.3]), ("The way you face", [0.95, 1.0, 0.95]), ("Enemies", [0.95, 0.2, 0.15]),
+            ("The key", [0.25, 0.9, 1.0]), ("Places to reach", [1.0, 0.8, 0.2])]
+    return {"name": "MapLegend", "components": [
+        {"type": "UiRect", "anchor": "top_right", "x": -230, "y": 104, "width": 210, "height": 118,
+         "colour": [0.06, 0.08, 0.1], "opacity": 0.8}],
+        "children": [{"name": f"Legend{i}", "components": [
+            {"type": "UiRect", "anchor": "top_left", "x": 10, "y": 4 + 22 * i, "width": 190, "height": 22,
+             "opacity": 0, "fontSize": 17, "textColour": colour, "label": label}]}
+            for i, (label, colour) in enumerate(rows)]}
+
+
+def target_marker():
+    """The pointer to the current target, with its distance; under the controls, which stay on top."""
+    return {"name": "TargetMarker", "components": [
+        {"type": "Text", "text": "", "enabled": False},
+        {"type": "UiRect", "anchor": "top_left", "width": 120, "height": 34, "colour": [0.06, 0.06, 0.08],
+         "opacity": 0.75, "fontSize": 22, "textColour": [1.0, 0.85, 0.3]},
+        {"type": "TargetMarker"}]}
 
 
 def hud():
@@ -148,7 +173,9 @@ def hud():
                 {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36,
                  "opacity": 0, "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         ]),
+        target_marker(),
         minimap(),
+        map_legend(),
         # A pause pressed over the open settings closes them first, so that closing them later
         # cannot give the game back its speed under the pause screen.
         with_settings_closed(button("pause", "pause", active=False)),

@@ -174,7 +174,7 @@ def with_key_hints(scene):
     """Gives every button of the scene a KeyHint child: a small label in its top right corner
     naming the key (or pad button) that presses it, shown while that device was last used."""
     hint = {"name": "KeyHint", "components": [
-        {"type": "UiRect", "anchor": "top_right", "x": -3, "y": 3, "width": 76, "height": 22,
+        {"type": "UiRect", "anchor": "top_right", "x": -3, "y": 3, "width": 30, "height": 22,
          "colour": [0.04, 0.04, 0.06], "opacity": 0.85, "fontSize": 15, "textColour": [1.0, 0.9, 0.45]},
         {"type": "Text", "text": "", "enabled": False}, {"type": "KeyHint"}]}
 

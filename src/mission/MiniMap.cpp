@@ -5,7 +5,9 @@
 #include "kits/character/enemy_ai.h"
 #include "mission/MapMarker.h"
 #include "platform/scene.h"
+#include "platform/runtime.h"
 #include "platform/ui/layout.h"
+#include "shared/attempt.h"
 
 namespace game {
 
@@ -33,6 +35,10 @@ void place_all(const MiniMap& map, const std::vector<iron::ObjRef>& dots, const 
 
 void MiniMap::declare(iron::Fields<MiniMap>& f) {
   f.field("hero_dot", &MiniMap::hero_dot)
+      .field("heading_dot", &MiniMap::heading_dot)
+      .field("headingReach", &MiniMap::heading_reach)
+      .field("legend", &MiniMap::legend)
+      .field("legendSeconds", &MiniMap::legend_seconds)
       .field("enemy_dots", &MiniMap::enemy_dots)
       .field("key_dots", &MiniMap::key_dots)
       .field("zone_dots", &MiniMap::zone_dots)
@@ -68,6 +74,17 @@ void MiniMap::on_after_frame() {
   iron::SceneObject* hero = scene().find_with_tag("Player");
   if (!hero) hero = scene().find_with_tag("PlayerCar");
   next_.hero = hero ? std::optional(hero->position()) : std::nullopt;
+  next_.heading.reset();
+  if (hero) {
+    // Ahead of the hero's mark: east is right on the map, north (+z) up.
+    iron::Vec3 f = hero->forward();
+    f.y = 0;
+    if (glm::length(f) > 1e-4f) {
+      const iron::Vec3 on_map = heading_reach * glm::normalize(f) * (world_size / frame->width);
+      next_.heading = hero->position() + on_map;
+    }
+  }
+  show_legend();
   next_.enemies.clear();
   for (const kit::EnemyAI* e : enemies_.of(scene()))
     if (!e->dead && e->health > 0) next_.enemies.push_back(e->object().position());
@@ -81,8 +98,22 @@ void MiniMap::on_after_frame() {
   place_dots(*frame);
 }
 
+void MiniMap::show_legend() {
+  if (!legend) return;
+  // Game time while the mission clock runs, so the seconds are of play; the briefing, a story or
+  // a pause neither shows it nor counts.
+  struct LegendShown {
+    float seconds = 0;
+  };
+  float& shown = runtime().run_wide<LegendShown>().seconds;
+  const bool playing = attempt(runtime()).time_run;
+  if (playing) shown += runtime().clock().delta();
+  legend->set_active(playing && shown < legend_seconds);
+}
+
 void MiniMap::place_dots(const iron::UiRect& frame) {
   place(*this, hero_dot, shown_.hero ? &*shown_.hero : nullptr, frame);
+  place(*this, heading_dot, shown_.heading ? &*shown_.heading : nullptr, frame);
   place_all(*this, enemy_dots, shown_.enemies, frame);
   place_all(*this, key_dots, shown_.keys, frame);
   place_all(*this, zone_dots, shown_.zones, frame);

@@ -178,10 +178,11 @@ TEST(KeyHints, EachButtonNamesItsKeyOrPadButtonWhileThatIsInUseAndNoneOnATouchSc
     const char* key;
     const char* pad;
   };
-  const Hint hints[] = {{"Attack", "J", "B"},      {"Jump", "Space", "A"},   {"Sprint", "Shift", "L3"},
-                        {"Fly", "F", "X"},         {"FlyUp", "E", "D-pad up"}, {"Power2", "1", "LB"},
-                        {"Power1", "2", "RB"},     {"pause", "Esc", "Start"}};
+  const Hint hints[] = {{"Attack", "J", "B"},        {"Jump", "Space", "A"},  {"Sprint", "Shift", "L3"},
+                        {"transfor_car", "T", "Y"},  {"Power2", "1", "LB"},
+                        {"Power1", "2", "RB"},       {"pause", "Esc", "Start"}};
   for (const Hint& h : hints) EXPECT_EQ(hint_on(player, h.button), h.key) << h.button;
+  EXPECT_EQ(hint_on(player, "FlyUp"), "-") << "flight's buttons do not show on the ground, nor their keys";
   player.command("tap 640 300");  // a finger on the open view
   player.command("frames 1");
   for (const Hint& h : hints) EXPECT_EQ(hint_on(player, h.button), "-") << h.button << " on touch";

@@ -11,6 +11,7 @@
 #include "kits/character/enemy_ai.h"
 #include "mission/MiniMap.h"
 #include "platform/ui/layout.h"
+#include "shared/attempt.h"
 #include "support/test_game.h"
 
 namespace {
@@ -28,17 +29,20 @@ const char* kCity = R"({"objects": [
   {"name": "Zone", "position": [-5, 0, 80], "components": [{"type": "MapMarker"}]},
   {"name": "Map", "components": [
      {"type": "UiRect", "anchor": "top_left", "width": 200, "height": 200},
-     {"type": "MiniMap", "hero_dot": "Map/H", "enemy_dots": ["Map/E1", "Map/E2", "Map/E3"],
+     {"type": "MiniMap", "hero_dot": "Map/H", "heading_dot": "Map/F", "legend": "Legend", "legendSeconds": 15,
+      "enemy_dots": ["Map/E1", "Map/E2", "Map/E3"],
       "key_dots": ["Map/K"], "zone_dots": ["Map/Z1", "Map/Z2"], "worldMinX": -100, "worldMinZ": -100,
       "worldSize": 200}],
    "children": [
      {"name": "H", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
+     {"name": "F", "components": [{"type": "UiRect", "anchor": "top_left", "width": 2, "height": 2}]},
      {"name": "E1", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
      {"name": "E2", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
      {"name": "E3", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
      {"name": "K", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
      {"name": "Z1", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]},
-     {"name": "Z2", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]}]}]})";
+     {"name": "Z2", "components": [{"type": "UiRect", "anchor": "top_left", "width": 4, "height": 4}]}]},
+  {"name": "Legend", "components": [{"type": "UiRect", "anchor": "top_left", "x": 300, "width": 100}]}]})";
 
 /// A dot and the world point (x, z) it should mark, or none when it should be hidden.
 struct Dot {
@@ -68,6 +72,7 @@ class MiniMapDots : public testing::Test {
 TEST_F(MiniMapDots, MarkTheHeroTheLivingEnemiesInSceneOrderTheKeyAndTheZones) {
   g.frames(1);
   expect({{"H", {{0, 0}}},
+          {"F", {{0, 10}}, "ahead of the hero, who faces north"},
           {"E1", {{10, 20}}, "the first living enemy of the scene"},
           {"E2", {{-50, -60}}, "dead and disabled enemies have no dot"},
           {"E3", {}},
@@ -83,8 +88,10 @@ TEST_F(MiniMapDots, FollowEnemiesThatMoveDieOrWake) {
   g.get<kit::EnemyAI>("Asleep").set_enabled(true);
   g.object("Key").set_active(false);
   g.object("Hero").set_position({-30, 0, 10});
+  g.object("Hero").set_rotation(glm::angleAxis(glm::radians(90.0f), iron::kUp));  // facing east
   g.frames(1);
   expect({{"H", {{-30, 10}}},
+          {"F", {{-20, 10}}, "turned with the hero"},
           {"E1", {{40, 0}}, "woken, and before the brute in the scene"},
           {"E2", {{20, 0}}, "the brute where it went"},
           {"E3", {}},
@@ -122,6 +129,19 @@ TEST_F(MiniMapDots, AfterStillFramesEachChangeThatShowsIsPlacedInTheNextFrame) {
     g.frames(1);
     c.check();
   }
+}
+
+TEST_F(MiniMapDots, TheLegendShowsForTheRunsFirstSecondsOfPlay) {
+  g.seconds(30);
+  EXPECT_FALSE(g.object("Legend").active_self()) << "not over the briefing, whose seconds are no play";
+  game::attempt(g.runtime()).time_run = true;
+  g.seconds(14.5);
+  EXPECT_TRUE(g.object("Legend").active_self());
+  g.seconds(1);
+  EXPECT_FALSE(g.object("Legend").active_self());
+  g.runtime().load_scene_now("Play");
+  g.frames(2);
+  EXPECT_FALSE(g.object("Legend").active_self()) << "not again in the same run";
 }
 
 }  // namespace

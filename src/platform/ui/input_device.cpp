@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include "platform/scene_object.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/sight.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/widgets.h"
 
 namespace iron {
 
-InputDevices& InputDevices::of(Runtime& runtime) {
-  if (auto* devices = runtime.service<InputDevices>()) return *devices;
-  return static_cast<InputDevices&>(runtime.add_service(std::make_unique<InputDevices>()));
-}
+namespace {
+// Reference pixels of a key hint: around its words, and per letter at its font size.
+constexpr float kHintPadding = 14.0f, kHintLetter = 9.0f;
+}  // namespace
+
+InputDevices& InputDevices::of(Runtime& runtime) { return runtime.run_wide<InputDevices>(); }
 
 std::string KeyHint::label_of(const std::string& input) {
   static const std::pair<const char*, const char*> kShort[] = {
@@ -52,7 +56,10 @@ void KeyHint::on_after_frame() {
   if (!text) return;
   const InputDevice device = InputDevices::of(runtime()).last();
   text->text = device == InputDevice::kPad ? pad_ : device == InputDevice::kKeyboard ? keyboard_ : "";
-  text->set_enabled(!text->text.empty());
+  // Only on a button that shows: one whose look is off (flight's buttons on the ground) has none.
+  text->set_enabled(!text->text.empty() && object().parent() && ui_look_on(*object().parent()));
+  // As wide as its words, so it keeps to the button's corner.
+  if (auto* rect = object().get<UiRect>()) rect->width = kHintPadding + kHintLetter * float(text->text.size());
 }
 
 void DeviceText::on_after_frame() {

@@ -15,7 +15,7 @@ enum class InputDevice { kKeyboard, kTouch, kPad };
 
 /// Kept by the runtime across scenes. A PC starts on the keyboard; the first finger on the screen
 /// turns it to touch, a key back to the keyboard, a pad button or stick to the pad.
-class InputDevices final : public FrameService {
+class InputDevices final {
  public:
   static InputDevices& of(Runtime& runtime);
   InputDevice last() const { return last_; }
