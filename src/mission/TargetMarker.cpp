@@ -70,11 +70,15 @@ void TargetMarker::on_after_frame() {
   const float dx = wanted_x - cx, dy = wanted_y - cy;
   const float half_w = (area_right - area_left) / 2, half_h = (area_bottom - area_top) / 2;
   const float reach = std::max({std::abs(dx) / half_w, std::abs(dy) / half_h, 1.0f});
-  const int metres = static_cast<int>(std::lround(glm::distance(*goal, hero->position())));
-  std::string label = std::to_string(metres) + " m";
+  const float distance = glm::distance(*goal, hero->position());
   // A target in view is marked where it is, as near as the free middle allows; only one out of
   // view gets the arrow to its side.
   const bool in_view = v.z > 0 && std::abs(nx) < 1 && std::abs(ny) < 1;
+  if (in_view && distance < close) {
+    text->set_enabled(false);
+    return;
+  }
+  std::string label = std::to_string(static_cast<int>(std::lround(distance))) + " m";
   if (reach > 1 && !in_view) {
     if (std::abs(dx) / half_w >= std::abs(dy) / half_h) label = dx > 0 ? label + " >" : "< " + label;
     else label = dy < 0 ? "^ " + label : "v " + label;

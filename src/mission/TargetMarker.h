@@ -20,10 +20,12 @@ class TargetMarker : public iron::Component {
   float area_left = 460.0f, area_top = 210.0f, area_right = 770.0f, area_bottom = 410.0f;
   /// Reference pixels the marker floats above a target in view.
   float lift = 60.0f;
+  /// Metres within which a target in view needs no marker: it is the one being fought.
+  float close = 6.0f;
 
   void on_after_frame() override;
   static void declare(iron::Fields<TargetMarker>& f) {
-    IRON_FIELDS(f, lift)
+    IRON_FIELDS(f, lift, close)
         .field("areaLeft", &TargetMarker::area_left)
         .field("areaTop", &TargetMarker::area_top)
         .field("areaRight", &TargetMarker::area_right)

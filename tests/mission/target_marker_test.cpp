@@ -57,6 +57,8 @@ TEST_F(TargetMarkerTest, PointsAtTheNearestLivingEnemyWhileKillsAreShort) {
   g.get<kit::EnemyAI>("Near").health = 0;
   s = seen();
   EXPECT_EQ(s.text, "30 m") << "the fallen one no longer counts";
+  g.object("Far").set_position({0, 0, 4});
+  EXPECT_FALSE(seen().drawn) << "one in view within reach is the one being fought: no marker";
 }
 
 TEST_F(TargetMarkerTest, ATargetOutOfViewIsShownAtTheEdgeOnItsSide) {
