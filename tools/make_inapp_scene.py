@@ -60,8 +60,9 @@ def canvas():
         coins("TotalCoins", "0", rect("top_right", -24, 24, 230, 64, PANEL, 0.85, font=34, text_colour=GOLD)),
         text("price", "SELECT", rect("bottom", 0, -132, 280, 58, PANEL, 0.85, font=34, text_colour=GOLD)),
         {"name": "Lockk", "active": False, "components": [
-            {"type": "Image", "picture": "lock"}, rect("top", 0, 182, 220, 52, (0.55, 0.08, 0.08), 0.95, font=28,
-                                                       label="LOCKED")]},
+            # Beside the price, clear of the hero on the stage.
+            {"type": "Image", "picture": "lock"}, rect("bottom", -290, -132, 220, 58, (0.55, 0.08, 0.08), 0.95,
+                                                       font=28, label="LOCKED")]},
         shop_button("PreviousItem", rect("left", 40, 0, 96, 150, BLUE, font=64, label="<")),
         shop_button("NextItem", rect("right", -40, 0, 96, 150, BLUE, font=64, label=">")),
         shop_button("Buy", rect("bottom", 0, -30, 300, 88, GREEN, font=40, label="BUY"), active=False),

@@ -76,7 +76,8 @@ def canvas():
             answer("rate_yes", -165, GREEN, "Rate now"), answer("rate_no_exit", 165, RED, "No, exit")]),
         question("exit_canvas", "Exit", 720, 380, [
             text("ExitQuestion", "Leave the city?", rect("centre", 0, -40, 640, 120, opacity=0, font=40)),
-            answer("exit_yes", -165, RED, "Yes, leave"), answer("exit_no", 165, GREEN, "Stay")]),
+            # Stay is not where "No, exit" was: a double press of it leaves, as it meant to.
+            answer("exit_no", -165, GREEN, "Stay"), answer("exit_yes", 165, RED, "Yes, leave")]),
         # The start-up cover, shown until the loading bar below fills.
         {"name": "b_g_img", "active": True, "components": [
             {"type": "Image", "picture": "startup_cover"},

@@ -168,10 +168,11 @@ def hud():
                 {"type": "Text", "text": ""}, {"type": "ObjectiveLine"},
                 {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 154, "width": 360, "height": 40,
                  "opacity": 0.6, "colour": [0.1, 0.12, 0.16], "fontSize": 24}]},
+            # On a backdrop of its own, readable over any street; shown only while it has words.
             {"name": "Notice", "components": [
-                {"type": "Text", "text": ""}, {"type": "HudNotice", "seconds": 2.5},
+                {"type": "Text", "text": "", "enabled": False}, {"type": "HudNotice", "seconds": 2.5},
                 {"type": "UiRect", "anchor": "top_left", "x": 24, "y": 200, "width": 360, "height": 36,
-                 "opacity": 0, "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
+                 "opacity": 0.75, "colour": [0.1, 0.12, 0.16], "fontSize": 24, "textColour": [1.0, 0.9, 0.4]}]},
         ]),
         target_marker(),
         minimap(),
@@ -212,16 +213,19 @@ def hud():
             button("exit_no", "Close", target="Canvas/Confirmexit"),
         ], active=False, components=[{"type": "PanelSwitch"}]),
         group("canvas_failed", [text("Title", "MISSION FAILED"), text("failure_reason"),
-                                text("Score_label", "Kill score, all missions"),
+                                text("Score_label", "Points this session, 100 per enemy"),
                                 text("Score_failed", "0"), button("Restart", "Restart"), button("home", "home"),
                                 button("Rate_now", "Rate_now")], active=False),
         group("canvas_MC", [text("Score_Gain", "0"), text("Score_label", "Points won this mission"),
                             button("Next_Level", "Next_Level"),
                             button("ResetScene", "ResetScene"), button("home", "home"),
                             button("LevelComplete", "LevelComplete", target="Canvas/canvas_MC"),
-                            text("Result", "MISSION COMPLETE", active=False), image("score", "coins", active=False),
-                            image("B1", "star", active=False), image("B2", "star", active=False),
-                            image("B3", "star", active=False)],
+                            text("Result", "MISSION COMPLETE", active=False), {"name": "score", "active": False},
+                            # Three dim star places, lit one by one: the row is whole and centred from
+                            # the start.
+                            *({"name": f"StarPlace{i}"} for i in (1, 2, 3)),
+                            {"name": "B1", "active": False}, {"name": "B2", "active": False},
+                            {"name": "B3", "active": False}],
               active=False, components=[{"type": "missionComplete"}, {
                   "type": "canvas_setting", "Result": "Canvas/canvas_MC/Result", "score": "Canvas/canvas_MC/score",
                   "B1": "Canvas/canvas_MC/B1", "B2": "Canvas/canvas_MC/B2", "B3": "Canvas/canvas_MC/B3"}]),
@@ -272,6 +276,7 @@ def story(n):
                          for k, (x, z) in enumerate(missions.wave_points(n, WAVE_SIZE, 44), 1)]}
     popup = {"name": "Story", "components": [{
         "type": "Story", "story_canvas": "Canvas/story_canvas", "mobile_control": GROUND_CONTROLS,
+        "pause_button": "Canvas/pause",
         "story_statement_text": "Canvas/story_canvas/story_statement_text", "tik": "tik",
         "missionStatements": statement, "story_start_on_enemies": kills, "new_enemies_on": f"Level{n}/Wave{n}",
         "letterPause": LETTER_PAUSE}]}

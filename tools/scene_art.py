@@ -174,10 +174,13 @@ HUD = {
     "canvas_MC/ResetScene": (ui("centre", -330, 80, 300, 80), "Play again"),
     "canvas_MC/home": (ui("centre", 330, 80, 300, 80), "Home"),
     "canvas_MC/LevelComplete": (ui("centre", 0, 190, 300, 70, colour=(0.25, 0.3, 0.45)), "Done"),
-    "canvas_MC/score": (ui("centre", -250, -60, 72, 72, colour=(0.95, 0.75, 0.2)), None),
-    "canvas_MC/B1": (ui("centre", -110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B2": (ui("centre", 0, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
-    "canvas_MC/B3": (ui("centre", 110, -148, 80, 80, colour=(1.0, 0.85, 0.2)), None),
+    # A coin as the menus draw it, beside the points won.
+    "canvas_MC/score": (ui("centre", -250, -60, 64, 64, colour=(0.95, 0.75, 0.2), font=44,
+                           text_colour=(0.45, 0.28, 0.02)), "$"),
+    **{f"canvas_MC/StarPlace{i}": (ui("centre", x, -148, 96, 96, opacity=0, font=92, text_colour=(0.3, 0.3, 0.3)),
+                                   "\u2605") for i, x in ((1, -110), (2, 0), (3, 110))},
+    **{f"canvas_MC/B{i}": (ui("centre", x, -148, 96, 96, opacity=0, font=92, text_colour=(1.0, 0.85, 0.2)),
+                           "\u2605") for i, x in ((1, -110), (2, 0), (3, 110))},
     "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }
 for screen, tint in (("canvas_Pause", (0.05, 0.05, 0.1)), ("canvas_failed", (0.15, 0.03, 0.03))):

@@ -46,16 +46,19 @@ void inapppurchase::animate(int k) {
   if (auto* animator = (*hero)->get<iron::Animator>()) animator->play(*state);
 }
 
-void inapppurchase::on_first_frame() { show_first_hero(); }
+void inapppurchase::on_first_frame() { show_hero_in_play(); }
 
-void inapppurchase::show_first_hero() {
-  iron::set_shown(object_at(items, 0), true);
-  iron::set_shown(object_at(Car, 0), true);
-  if (price) price->text = kOwned;
-  currentItem = 0;
+void inapppurchase::show_hero_in_play() {
   if (const std::string first = key(0); !first.empty()) runtime().store().set_int(first, 1);
+  // The shop opens on the hero in play, so PLAY straight away keeps it; one not owned (a store
+  // edited by hand) or out of the list gives the first.
+  const int in_play = runtime().store().get_int("CurrentItemInPlay", 0);
+  currentItem = in_play >= 0 && in_play < static_cast<int>(items.size()) && owned(in_play) ? in_play : 0;
+  iron::set_shown(object_at(items, currentItem), true);
+  iron::set_shown(object_at(Car, currentItem), true);
+  if (price) price->text = kOwned;
   iron::set_shown(BuyButton, false);
-  animate(0);
+  animate(currentItem);
 }
 
 void inapppurchase::on_after_frame() {
@@ -128,7 +131,7 @@ void inapppurchase::Reset() {
   iron::set_shown(object_at(Car, currentItem), false);
   BuyItem = 0;
   iron::set_shown(PlayButton, true);
-  show_first_hero();
+  show_hero_in_play();
 }
 
 void inapppurchase::back() {

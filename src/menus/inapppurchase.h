@@ -66,8 +66,9 @@ class inapppurchase : public iron::Component {
   static void declare(iron::Fields<inapppurchase>& f);
 
  private:
-  /// Hero 0 on display and owned, as a visit starts.
-  void show_first_hero();
+  /// As a visit starts (and after a reset): hero 0 owned, and the hero in play on display, or hero
+  /// 0 when that one is not owned.
+  void show_hero_in_play();
   void show_item(int k, int j);
   void animate(int k);
   bool owned(int k) const;

@@ -13,7 +13,7 @@ constexpr double kPanelDelaySeconds = 2.0;
 }  // namespace
 
 void Story::declare(iron::Fields<Story>& f) {
-  IRON_FIELDS(f, story_canvas, mobile_control, story_statement_text, tik, missionStatements,
+  IRON_FIELDS(f, story_canvas, mobile_control, pause_button, story_statement_text, tik, missionStatements,
       story_start_on_enemies, new_enemies_on, letterPause);
 }
 
@@ -53,12 +53,15 @@ iron::Sequence Story::TypeText() {
 void Story::pause_play() {
   attempt(runtime()).time_run = false;
   if (mobile_control) mobile_control->set_active(false);
+  // The story holds the clock itself; a pause screen over it would only cover its words.
+  if (pause_button) pause_button->set_active(false);
   show_joysticks(scene(), false);
 }
 
 void Story::resume_play() {
   attempt(runtime()).time_run = true;
   if (mobile_control) mobile_control->set_active(true);
+  if (pause_button) pause_button->set_active(true);
   show_joysticks(scene(), true);
 }
 

@@ -19,6 +19,8 @@ class Story : public iron::Component {
   // Set in the scene.
   iron::ObjRef story_canvas;
   iron::ObjRef mobile_control;
+  /// Set in the scene: the pause button, hidden while the story shows.
+  iron::ObjRef pause_button;
   iron::Ref<iron::Text> story_statement_text;
   iron::Ref<iron::SoundSource> tik;
   /// The story text.

@@ -138,7 +138,7 @@ TEST(RenderUi, ADisabledTextHidesItsWordsAndTheLabel) {
 TEST(RenderUi, TheSymbolsOfTheGamesOwnTextsBeyondLatin1AreDrawn) {
   Offscreen screen;
   ASSERT_TRUE(screen.ready());
-  for (const char* symbol : {"\u2713", "\u2717"}) {
+  for (const char* symbol : {"\u2713", "\u2717", "\u2605"}) {
     TestGame game({{"S", ui_scene(R"({"name": "Key", "components": [
       {"type": "UiRect", "opacity": 0}, {"type": "Text", "text": ")" + std::string(symbol) + R"("}]})")}});
     EXPECT_GT(screen.draw(game.scene()).count_unlike(kSky, 0, 0, screen.width(), screen.height()), 0) << symbol;

@@ -21,8 +21,8 @@ namespace {
 
 constexpr char32_t kFirstChar = 32;
 constexpr int kCharCount = 224;  // printable ASCII and Latin-1
-// Symbols beyond Latin-1 that the game's own texts use (the objective line's tick).
-constexpr std::array<int, 2> kExtraChars = {0x2713, 0x2717};
+// Symbols beyond Latin-1 that the game's own texts use (the objective line's tick, the result's stars).
+constexpr std::array<int, 3> kExtraChars = {0x2713, 0x2717, 0x2605};
 constexpr float kBakedPixels = 48.0f;
 constexpr int kAtlasSize = 1024;
 constexpr int kFloatsPerVertex = 8;  // x y, u v, r g b a
