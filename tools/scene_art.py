@@ -177,9 +177,10 @@ HUD = {
     # A coin as the menus draw it, beside the points won.
     "canvas_MC/score": (ui("centre", -250, -60, 64, 64, colour=(0.95, 0.75, 0.2), font=44,
                            text_colour=(0.45, 0.28, 0.02)), "$"),
-    **{f"canvas_MC/StarPlace{i}": (ui("centre", x, -148, 96, 96, opacity=0, font=92, text_colour=(0.3, 0.3, 0.3)),
+    # Between the title and the points.
+    **{f"canvas_MC/StarPlace{i}": (ui("centre", x, -145, 84, 84, opacity=0, font=80, text_colour=(0.3, 0.3, 0.3)),
                                    "\u2605") for i, x in ((1, -110), (2, 0), (3, 110))},
-    **{f"canvas_MC/B{i}": (ui("centre", x, -148, 96, 96, opacity=0, font=92, text_colour=(1.0, 0.85, 0.2)),
+    **{f"canvas_MC/B{i}": (ui("centre", x, -145, 84, 84, opacity=0, font=80, text_colour=(1.0, 0.85, 0.2)),
                            "\u2605") for i, x in ((1, -110), (2, 0), (3, 110))},
     "BonusImage": (ui("top", 0, 130, 200, 60, colour=(0.95, 0.75, 0.2), font=28), "Bonus!"),
 }

@@ -294,7 +294,7 @@ TEST_F(PlayScreen, TheResultScreensSayWhatTheyShow) {
     std::vector<std::pair<const char*, const char*>> texts;  // object, words it shows
   } cases[] = {
       {"failed", false, {{"canvas_failed/Title", "MISSION FAILED"},
-                         {"canvas_failed/Score_label", "Kill score, all missions"}}},
+                         {"canvas_failed/Score_label", "Points this session, 100 per enemy"}}},
       {"complete", true, {{"canvas_MC/Score_label", "Points won this mission"}}},
   };
   for (const Case& c : cases) {
