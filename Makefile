@@ -5,6 +5,8 @@
 # make fuzz         builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 # make screenshots  makes every picture of the README again, in docs/screenshots/
 # make fresh-check  (root) sets the game up on a new minimal Debian 12 as a new user would
+# make web          builds the game for the browser into build/web/ (the libraries it links are
+#                   built once from Debian's sources by scripts/web-deps, into a cache outside the clone)
 # make web-run      serves the browser build on 127.0.0.1 (HOST=ADDR: HTTPS on that address, for a phone)
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
@@ -13,6 +15,7 @@ PACKAGE_DIR := build/package
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 WEB_DIR := build/web
+WEB_BUILD_DIR := build/wasm
 PORT ?= 8080
 
 # Every build folder is configured the same fast way: Ninja and ccache (scripts/install-deps adds
@@ -23,7 +26,7 @@ launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 configure = cmake -S $(1) -B $(2) $(call generator,$(2)) $(launcher)
 RELEASE := -DCMAKE_BUILD_TYPE=Release -DIRONPOLIS_TESTS=OFF
 
-.PHONY: run test bench package fuzz screenshots fresh-check web-run deps clean
+.PHONY: run test bench package fuzz screenshots fresh-check web web-run deps clean
 
 # deps installs what the build and the tests need; deps-<group> that and a group of its own.
 deps:
@@ -37,8 +40,8 @@ run: deps
 	cmake --build $(RUN_DIR) -j$(JOBS)
 	$(RUN_DIR)/ironpolis
 
-# The browser build's tests drive headless chromium (the web group).
-test: deps-web
+# The browser build's tests drive headless chromium (the web group) on the page `make web` builds.
+test: web
 	$(call configure,.,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DIRONPOLIS_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -70,7 +73,14 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-web-run: deps
+# emcc links only with Debian's acorn on node's module path.
+web: deps-web
+	deps=$$(WEB_DEPS_JOBS=$(JOBS) scripts/web-deps) && \
+	  NODE_PATH=/usr/share/nodejs emcmake $(call configure,.,$(WEB_BUILD_DIR)) -DCMAKE_BUILD_TYPE=Release \
+	    -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF -DIRONPOLIS_WEB_DEPS=$$deps -DIRONPOLIS_WEB_OUT=$(CURDIR)/$(WEB_DIR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j$(JOBS)
+
+web-run: web
 	$(call configure,.,$(RUN_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF
 	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_web_server
 	$(RUN_DIR)/tools/web_server/ironpolis_web_server $(WEB_DIR) --port $(PORT) $(if $(HOST),--host $(HOST))

@@ -40,7 +40,9 @@ foreach(gl_folder GL GLES2 GLES3 EGL)
   endif()
 endforeach()
 iron_forbid_headers(backends ${OPENAL_INCLUDE_DIR} AL/ "${backend_reason}" BARE)
-iron_forbid_headers(backends ${CURL_INCLUDE_DIRS}/curl curl/ "${backend_reason}")
+if(CURL_INCLUDE_DIRS)  # the browser build fetches without curl
+  iron_forbid_headers(backends ${CURL_INCLUDE_DIRS}/curl curl/ "${backend_reason}")
+endif()
 iron_forbid_headers(backends ${BULLET_INCLUDE_DIRS} bullet/ "${backend_reason}" BARE)
 iron_forbid_headers(backends ${RECAST_INCLUDE_DIR} recastnavigation/ "${backend_reason}" BARE)
 # The picture decoders, the font lookup and the line editor; libpng and libjpeg keep their headers

@@ -66,7 +66,9 @@ def canvas():
         look("Tagline", rect("top", 0, 152, 900, 40, opacity=0, font=28, label="Robots, cars and a city to save")),
         coins("Score", "0", rect("top_right", -24, 24, 230, 64, PANEL, 0.85, font=34, text_colour=GOLD)),
         button("play", MENU, rect("centre", 170, 0, 380, 120, ORANGE, font=56, label="PLAY")),
-        button("rate_exit", MENU, rect("centre", 170, 206, 380, 76, RED, font=30, label="Exit")),
+        # The way out, first through the rate question; a page cannot close itself and hides it.
+        button("rate_exit", MENU, rect("centre", 170, 206, 380, 76, RED, font=30, label="Exit"),
+               components=[{"type": "QuitControl"}]),
         button("moreapps", MENU, rect("centre", 170, 118, 380, 76, BLUE, font=30, label="More games")),
         sound_switch(),
         promotion_panel(),

@@ -67,6 +67,12 @@ def button(name, call=None, target="GameController", active=True, component=None
             "children": list(children)}
 
 
+def quits(o):
+    """Marks the button `o` as ending the game: a page, which cannot close itself, never shows it."""
+    o["components"].append({"type": "QuitControl"})
+    return o
+
+
 def with_settings_closed(o):
     o["components"][-1]["onClick"].insert(0, {"target": "Canvas/settings_panel", "call": "Close"})
     return o
@@ -205,7 +211,7 @@ def hud():
             button("story_continue", "story_continue", target="Canvas"),
         ], active=False),
         group("canvas_Pause", [button("resume", "resume"), button("home", "home"), button("Restart", "Restart"),
-                               button("exit", "Open", target="Canvas/Confirmexit")], active=False),
+                               quits(button("exit", "Open", target="Canvas/Confirmexit"))], active=False),
         # Exit sits under Home: one slip of the finger must not end the game, so it asks first.
         group("Confirmexit", [
             text("ConfirmexitQuestion", "Quit the game?"),

@@ -22,8 +22,6 @@
 
 namespace app {
 
-namespace {
-
 /// The store a replay plays into, holding the recording's start store: the file `--store` names,
 /// or a temporary one removed afterwards, so a replay never touches the player's progress.
 class ReplayStore {
@@ -58,8 +56,6 @@ class ReplayStore {
   std::filesystem::path temporary_;
 };
 
-}  // namespace
-
 int report_failure(std::ostream& err, long line, const std::string& message) {
   err << "error: " << line << ": " << iron::escape_line(message) << '\n';
   return 1;
@@ -81,26 +77,30 @@ std::unique_ptr<std::istream> open_script(const std::filesystem::path& path, std
   return std::make_unique<std::istringstream>(std::move(text.bytes));
 }
 
-int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
-                const SessionBody& body) {
-  std::optional<ReplayStore> replay_store;
+Session::Session() = default;
+Session::~Session() = default;
+
+std::unique_ptr<Session> Session::start(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out,
+                                        std::ostream& err) {
+  std::unique_ptr<Session> s(new Session);
   try {
-    if (options.replay) replay_store.emplace(options.store);
+    if (options.replay) s->replay_store_ = std::make_unique<ReplayStore>(options.store);
   } catch (const iron::SceneError& e) {
-    return report_failure(err, 0, e.what());
+    report_failure(err, 0, e.what());
+    return nullptr;
   }
-  const auto store_path = replay_store ? replay_store->path() : options.store.value_or(iron::default_store_path());
+  const auto store_path = s->replay_store_ ? s->replay_store_->path()
+                                           : options.store.value_or(iron::default_store_path());
   // Two games on one store would each save over the other's progress.
   std::string in_use;
-  const std::optional<iron::StoreLock> lock = iron::StoreLock::take(store_path, in_use);
-  if (!lock) {
+  s->lock_ = iron::StoreLock::take(store_path, in_use);
+  if (!s->lock_) {
     err << "ironpolis: " << in_use << '\n';
     if (kind.alert) kind.alert(in_use);
-    return 1;
+    return nullptr;
   }
   // At the interactive prompt Ctrl-C belongs to the line being typed.
-  std::optional<iron::StopSignals> stop_signals;
-  if (kind.windowed || !options.interactive) stop_signals.emplace();
+  if (kind.windowed || !options.interactive) s->stop_signals_.emplace();
   iron::RuntimeConfig config;
   if (options.replay) {
     // The recorded settings alone: the player's own files would change what the replay does.
@@ -112,50 +112,75 @@ int run_session(const HeadlessOptions& options, const SessionKind& kind, std::os
     // A player needs time to see an advertisement and its close mark; headless runs end ads at once.
     if (kind.windowed) config.settings.insert(config.settings.begin(), {"ads.show_seconds", "5"});
   }
-  std::unique_ptr<std::istream> file;
-  std::istream* script = &std::cin;
   if (options.autopilot) {
-    file = std::make_unique<std::istringstream>(kAutopilotScript);
+    s->file_ = std::make_unique<std::istringstream>(kAutopilotScript);
   } else if (kind.reads_script && options.script != "-" && !options.replay) {
     std::string problem;
-    file = open_script(options.script, problem);
-    if (!file) return report_failure(err, 0, "cannot read script " + options.script + " (" + problem + ")");
+    s->file_ = open_script(options.script, problem);
+    if (!s->file_) {
+      report_failure(err, 0, "cannot read script " + options.script + " (" + problem + ")");
+      return nullptr;
+    }
   }
-  if (file) script = file.get();
-  std::ofstream record_file;
+  if (s->file_) s->script_ = s->file_.get();
   if (options.record) {
-    record_file.open(*options.record, std::ios::binary | std::ios::trunc);
-    if (!record_file) return report_failure(err, 0, "cannot write the recording " + options.record->string());
+    s->record_file_.open(*options.record, std::ios::binary | std::ios::trunc);
+    if (!s->record_file_) {
+      report_failure(err, 0, "cannot write the recording " + options.record->string());
+      return nullptr;
+    }
   }
-  int code = 0;
   try {
-    if (replay_store) replay_store->write(options.replay->start.store);
+    if (s->replay_store_) s->replay_store_->write(options.replay->start.store);
     const Settings settings = config.settings;
-    iron::Runtime runtime(std::move(config), iron::FileSettingsStore::open(store_path, err),
-                          std::make_unique<ConsoleDevice>(out, /*open_urls=*/kind.windowed && !options.replay));
-    ScriptConsole console(runtime, out, options.fps);
-    if (kind.attach) kind.attach(runtime, console);
+    iron::Runtime& runtime =
+        s->runtime_.emplace(std::move(config), iron::FileSettingsStore::open(store_path, err),
+                            std::make_unique<ConsoleDevice>(out, /*open_urls=*/kind.windowed && !options.replay));
+    s->console_ = std::make_unique<ScriptConsole>(runtime, out, options.fps);
+    if (kind.attach) kind.attach(runtime, *s->console_);
     const std::string scene = options.scene.value_or(runtime.build_order().front());
-    std::optional<SessionRecorder> recorder;
     if (options.record)
-      recorder.emplace(runtime, console, record_file,
-                       RecordingStart{.seed = options.seed, .scene = scene, .fps = options.fps, .settings = settings});
-    std::optional<Replayer> replayer;
-    if (options.replay) replayer.emplace(runtime, console, *options.replay, out);
+      s->recorder_ = std::make_unique<SessionRecorder>(
+          runtime, *s->console_, s->record_file_,
+          RecordingStart{.seed = options.seed, .scene = scene, .fps = options.fps, .settings = settings});
+    if (options.replay) s->replayer_ = std::make_unique<Replayer>(runtime, *s->console_, *options.replay, out);
     runtime.load_scene_now(scene);
     out.flush();
-    code = replayer ? replayer->play(err, kind.paced) : body(runtime, console, *script);
-    if (recorder) recorder->finish();
+    return s;
+  } catch (const iron::SceneError& e) {
+    report_failure(err, 0, e.what());
+    return nullptr;
+  }
+}
+
+int Session::run(const SessionKind& kind, std::ostream& err, const std::function<int()>& body) {
+  try {
+    const int code = replayer_ ? replayer_->play(err, kind.paced) : body();
+    if (recorder_) recorder_->finish();
+    return code;
   } catch (const iron::SceneError& e) {
     return report_failure(err, 0, e.what());
   }
-  // The runtime has ended by now, so the store is saved; the exit status tells the signal, as
-  // a shell expects of a stopped program.
+}
+
+int exit_status(std::ostream& err, int code) {
   if (const int signal = iron::stop_signal()) {
     err << "ironpolis: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << '\n';
     return 128 + signal;
   }
   return code;
+}
+
+int run_session(const HeadlessOptions& options, const SessionKind& kind, std::ostream& out, std::ostream& err,
+                const SessionBody& body) {
+  int code = 0;
+  {
+    const auto session = Session::start(options, kind, out, err);
+    if (!session) return 1;
+    code = session->run(kind, err, [&] { return body(session->runtime(), session->console(), session->script()); });
+  }
+  // The runtime has ended by now, so the store is saved.
+  return exit_status(err, code);
 }
 
 }  // namespace app

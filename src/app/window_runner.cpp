@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -12,8 +13,10 @@
 #include "platform/nav/nav_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
+#include "platform/scene_loader.h"
 #include "platform/stop_signals.h"
 #include "platform/ui/ui_input.h"
+#include "platform/window/frame_loop.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -34,7 +37,7 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
         replaying_(options.game.replay != nullptr),
         before_input_(options.before_input) {
     runtime_.scene_loaded().connect(token_, [this](const std::string&) { input_.release_all(); });
-    runtime_.set_presenter(this);  // the runtime goes first: run_session ends it before this
+    runtime_.set_presenter(this);  // the runtime goes first: WindowPlay ends it before this
   }
   WindowGame(const WindowGame&) = delete;
   WindowGame& operator=(const WindowGame&) = delete;
@@ -98,68 +101,93 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
 };
 
-/// Plays in real time until the game quits (closing the window quits it).
-void play(iron::Runtime& runtime, const WindowRunOptions& options) {
+/// What a window's session is made of, destroyed in the reverse order: the runtime before the
+/// window's part of the frame, which it calls, and the drawing before the window.
+struct WindowPlay {
+  /// Where the console's lines go when the player plays without asking for them.
+  std::ostream quiet{nullptr};
+  std::unique_ptr<iron::Window> window;
+  std::optional<iron::Renderer> renderer;
+  std::optional<WindowGame> game;
+  std::unique_ptr<Session> session;
+  int exit_code = 0;
+
+  ~WindowPlay() {
+    if (playing == this) playing = nullptr;
+  }
+  static inline WindowPlay* playing = nullptr;
+};
+
+/// Plays in real time until the game quits (closing the window quits it) or a stop signal comes.
+/// The frames share `play`: in a page they go on after this returns, with 0.
+int play_frames(const std::shared_ptr<WindowPlay>& play, const WindowRunOptions& options, std::ostream& err) {
   // Played in real time, a mission's walkable surface is made while its first frames show, and a
   // slow frame drops physics steps; a recorded session does neither, as its replay will not.
   const bool real_time = !options.fixed_fps && !options.game.record;
-  runtime.navigation().set_background_builds(real_time);
-  runtime.set_physics_step_cap(real_time);
-  auto last = Clock::now();
-  while (!runtime.quit_requested() && !iron::stop_signal()) {
-    const auto now = Clock::now();
-    // A stall (a dragged window, a debugger) must not turn into one huge game step.
-    const double wall = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
-    last = now;
-    runtime.run_frame(options.fixed_fps ? 1.0 / options.game.fps : wall);
-    // Where presenting does not wait for the display (no vsync), don't spin faster than it could show.
-    std::this_thread::sleep_until(now + std::chrono::microseconds(1'000'000 / 120));
-  }
+  play->session->runtime().navigation().set_background_builds(real_time);
+  play->session->runtime().set_physics_step_cap(real_time);
+  WindowPlay::playing = play.get();
+  const double fixed_step = options.fixed_fps ? 1.0 / options.game.fps : 0;
+  const bool ended = iron::run_frames([play, fixed_step, &err](double wall) {
+    iron::Runtime& runtime = play->session->runtime();
+    try {
+      runtime.run_frame(fixed_step > 0 ? fixed_step : wall);
+    } catch (const iron::SceneError& e) {  // in a page nothing above the frame would catch it
+      play->exit_code = report_failure(err, 0, e.what());
+      return false;
+    }
+    return !runtime.quit_requested() && !iron::stop_signal();
+  });
+  return ended ? play->exit_code : 0;
 }
 
 }  // namespace
 
+ScriptConsole* playing_console() { return WindowPlay::playing ? &WindowPlay::playing->session->console() : nullptr; }
+
 std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& console_out, std::ostream& err) {
+  auto play = std::make_shared<WindowPlay>();
+  WindowPlay& p = *play;
   // A player who started the game from a terminal wants no stream of debug lines there; scripts,
   // and a player who asks for them, get the console's lines.
-  std::ostream quiet(nullptr);
-  std::ostream& out = options.play && !options.verbose ? quiet : console_out;
+  std::ostream& out = options.play && !options.verbose ? p.quiet : console_out;
   std::string why;
-  auto window = iron::Window::open({}, why);
-  if (!window) {
+  p.window = iron::Window::open({}, why);
+  if (!p.window) {
     err << "ironpolis: no display (" << why << ")\n";
     return std::nullopt;
   }
-  std::optional<iron::Renderer> renderer;
   try {
-    renderer.emplace();
+    p.renderer.emplace();
   } catch (const std::runtime_error& e) {
     err << "ironpolis: cannot draw in this window: " << e.what() << '\n';
     return std::nullopt;
   }
-  if (!renderer->font_problem().empty()) err << "ironpolis: " << renderer->font_problem() << '\n';
+  if (!p.renderer->font_problem().empty()) err << "ironpolis: " << p.renderer->font_problem() << '\n';
 
-  std::optional<WindowGame> game;
   auto frame_start = Clock::now();
   SessionKind kind{.windowed = true,
                    .reads_script = !options.play,
-                   .alert = [&](const std::string& text) { window->alert("Ironpolis", text); },
+                   .alert = [&](const std::string& text) { p.window->alert("Ironpolis", text); },
                    .attach =
                        [&](iron::Runtime& runtime, ScriptConsole& console) {
                          iron::start_audio(runtime, iron::AudioDevice::open_default, err);
-                         game.emplace(runtime, *window, *renderer, options);
-                         console.set_window(&*game);
+                         p.game.emplace(runtime, *p.window, *p.renderer, options);
+                         console.set_window(&*p.game);
                        },
                    .paced =
                        [&](double seconds) {
                          frame_start += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
                          std::this_thread::sleep_until(frame_start);
                        }};
-  return run_session(options.game, kind, out, err, [&](iron::Runtime& runtime, ScriptConsole& console, std::istream& script) {
-    if (!options.play) return run_script(console, script, out, err);
-    play(runtime, options);
-    return 0;
+  p.session = Session::start(options.game, kind, out, err);
+  if (!p.session) return 1;
+  const int code = p.session->run(kind, err, [&] {
+    return options.play ? play_frames(play, options, err) : run_script(p.session->console(), p.session->script(), out, err);
   });
+  // Natively the session ends here, saving the store; a page's frames keep their share of it.
+  play.reset();
+  return exit_status(err, code);
 }
 
 }  // namespace app

@@ -30,6 +30,12 @@ struct WindowRunOptions {
 
 /// The exit code of the run, or nothing when no window can be opened (no display); `err` then
 /// holds why, and nothing of the game has run.
+/// In a page it returns once the first scene is loaded, and the page's animation frames play on.
 std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+class ScriptConsole;
+/// The console of the session playing in the window, for what drives it from outside its frames
+/// (the page's console bridge); null while none plays.
+ScriptConsole* playing_console();
 
 }  // namespace app

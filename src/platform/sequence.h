@@ -1,11 +1,11 @@
 // Timed sequences: coroutines that wait in scaled game time and end with the object that owns them.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <vector>
 
+#include "platform/libcxx_compat.h"  // <coroutine>, also where the C++ library has it only as experimental
 #include "platform/ref.h"
 
 namespace iron {

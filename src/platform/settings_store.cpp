@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/durable_storage.h"
 #include "platform/game_file.h"
 #include "platform/log_text.h"
 #include "platform/store_format.h"
@@ -76,15 +77,6 @@ bool read_start(int fd, std::size_t limit, std::string& bytes) {
   return true;
 }
 
-void sync_folder(const fs::path& folder) {
-  // A new name only survives a power cut once its folder is synced. Some file systems cannot sync
-  // folders; the file is in place regardless, so that is not worth a warning.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
-
 // Replaces `target` with `bytes` so that a crash at any instant leaves the old or the new content:
 // the bytes go to a fresh file beside it, reach the disk, and only then are renamed over it.
 // Returns what went wrong, or "" on success.
@@ -107,7 +99,7 @@ std::string replace_file(const fs::path& target, const std::string& bytes) {
     ::unlink(temp.c_str());
     return problem;
   }
-  sync_folder(folder);
+  make_durable(folder);
   return {};
 }
 
@@ -157,7 +149,7 @@ fs::path copy_aside(int source, const fs::path& store, std::string& problem) {
     if (copy.get() < 0) break;
     const bool ok = copy_contents(source, copy.get());
     if (ok && ::fsync(copy.get()) == 0 && copy.close()) {
-      sync_folder(folder_of(store));
+      make_durable(folder_of(store));
       return aside;
     }
     problem = system_error("cannot copy it to " + aside.string());

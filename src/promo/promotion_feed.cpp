@@ -1,6 +1,7 @@
 #include "promo/promotion_feed.h"
 
 #include "platform/log_text.h"
+#include "platform/net/http_client.h"
 #include "platform/scene.h"
 #include "platform/ui/visibility.h"
 #include "platform/ui/widgets.h"
@@ -8,7 +9,9 @@
 
 namespace game::promo {
 
-std::string feed_url(iron::Runtime& runtime) { return "http://" + runtime.setting("feed_host") + "/games/getjson"; }
+std::string feed_url(iron::Runtime& runtime) {
+  return std::string(iron::service_scheme()) + "://" + runtime.setting("feed_host") + "/games/getjson";
+}
 
 std::string fixed_document_url(iron::Runtime& runtime) {
   return "https://" + runtime.setting("promo_doc_host") + "/things/bJK7.json";

@@ -20,7 +20,7 @@
 
 namespace game::promo {
 
-/// The publisher's feed: http://<"feed_host" setting>/games/getjson.
+/// The publisher's feed: http://<"feed_host" setting>/games/getjson (https:// in a page).
 std::string feed_url(iron::Runtime& runtime);
 /// The fixed promotion document: https://<"promo_doc_host" setting>/things/bJK7.json.
 std::string fixed_document_url(iron::Runtime& runtime);

@@ -49,7 +49,7 @@ TEST(HttpClient, FinishedRequestsCarryTheBodyOrAnErrorText) {
       {"ftp://127.0.0.1/x", 0, "not an http or https address: ftp://127.0.0.1/x", ""},
       {"", 0, "not an http or https address: ", ""},
   };
-  iron::CurlHttpClient client({.extra_ca_file = "", .max_body_bytes = 1000});
+  iron::CurlHttpClient client({.extra_ca_file = "", .limits = {.max_body_bytes = 1000}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     const auto request = client.get(c.url);
@@ -77,8 +77,8 @@ TEST(HttpClient, AServerThatNeverAnswersEndsInAnErrorByTheStallTimeOrTheDeadline
   };
   const auto timeouts = [](int stall_ms, int deadline_ms) {
     iron::CurlClientOptions options;
-    options.stall_timeout = std::chrono::milliseconds(stall_ms);
-    options.deadline = std::chrono::milliseconds(deadline_ms);
+    options.limits.stall_timeout = std::chrono::milliseconds(stall_ms);
+    options.limits.deadline = std::chrono::milliseconds(deadline_ms);
     return options;
   };
   const Case cases[] = {
@@ -123,7 +123,7 @@ TEST(HttpClient, HttpsTrustsTheExtraCaAndNothingUnknown) {
                         {"not trusted", "", "localhost", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    iron::CurlHttpClient client({.extra_ca_file = c.ca});
+    iron::CurlHttpClient client({.extra_ca_file = c.ca, .limits = {}});
     const auto request = client.get("https://" + c.host + ":" + port + "/doc");
     ASSERT_TRUE(finish(client, *request));
     EXPECT_EQ(request->error().empty(), c.ok) << request->error();

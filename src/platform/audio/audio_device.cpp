@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device is an extension of the desktop's OpenAL; the browser's OpenAL has none.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define IRON_AUDIO_LOOPBACK 1
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,7 +15,7 @@ namespace iron {
 struct AudioHandles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  LPALCRENDERSAMPLESSOFT render = nullptr;  // loopback devices only
+  void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  // loopback devices only
 };
 
 namespace {
@@ -65,6 +69,11 @@ std::unique_ptr<AudioDevice> AudioDevice::open_default(std::string& why) {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::open_loopback(int rate, std::string& why) {
+#ifndef IRON_AUDIO_LOOPBACK
+  (void)rate;
+  why = "no loopback sound device";
+  return nullptr;
+#else
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   ALCdevice* device = open && render ? open(nullptr) : nullptr;
@@ -78,6 +87,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open_loopback(int rate, std::string& w
   if (!h) return nullptr;
   h->render = render;
   return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h)));
+#endif
 }
 
 std::vector<std::int16_t> AudioDevice::render(int frames) {

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <mutex>
 #include <vector>
@@ -64,12 +63,12 @@ struct CurlHttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.deadline.count()));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.limits.max_body_bytes));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.limits.connect_timeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.limits.deadline.count()));
     // Less than a byte a second over the stall time counts as no byte at all.
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(options.stall_timeout.count() / 1000)));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(options.limits.stall_timeout.count() / 1000)));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "ironpolis");
@@ -90,7 +89,7 @@ struct CurlHttpClient::Impl {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error;
     if (t.too_large || result == CURLE_FILESIZE_EXCEEDED)
-      error = "response larger than " + std::to_string(options.max_body_bytes) + " bytes";
+      error = "response larger than " + std::to_string(options.limits.max_body_bytes) + " bytes";
     else if (result != CURLE_OK)
       error = t.error[0] ? t.error : curl_easy_strerror(result);
     t.request->finish(static_cast<int>(status), std::move(t.body), std::move(error));
@@ -118,7 +117,7 @@ CurlHttpClient::~CurlHttpClient() {
 std::shared_ptr<const HttpRequest> CurlHttpClient::get(const std::string& url) {
   auto t = std::make_unique<Transfer>();
   t->request = std::make_shared<HttpRequest>();
-  t->max_body = impl_->options.max_body_bytes;
+  t->max_body = impl_->options.limits.max_body_bytes;
   if (!is_web_url(url)) {
     t->early_error = "not an http or https address: " + url;
   } else if (!impl_->multi || !(t->easy = curl_easy_init())) {
@@ -161,29 +160,10 @@ void CurlHttpClient::pump() {
 
 std::size_t CurlHttpClient::in_flight() const { return impl_->transfers.size(); }
 
-namespace {
-// A timeout setting in seconds (up to a day); a bad value is logged and the default kept.
-void read_timeout(Runtime& runtime, const char* key, std::chrono::milliseconds& timeout) {
-  const std::string text = runtime.setting(key);
-  if (text.empty()) return;
-  double seconds = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0 && seconds <= 86'400)) {
-    runtime.log(std::string("network: ignoring the ") + key + " setting " + text + "; using " +
-                std::to_string(timeout.count() / 1000) + " s");
-    return;
-  }
-  timeout = std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-}
-}  // namespace
+const char* service_scheme() { return "http"; }
 
 std::unique_ptr<HttpClient> make_http_client(Runtime& runtime) {
-  CurlClientOptions options;
-  options.extra_ca_file = runtime.setting("ca_file");
-  read_timeout(runtime, "net_connect_timeout_s", options.connect_timeout);
-  read_timeout(runtime, "net_stall_timeout_s", options.stall_timeout);
-  read_timeout(runtime, "net_deadline_s", options.deadline);
-  return std::make_unique<CurlHttpClient>(options);
+  return std::make_unique<CurlHttpClient>(CurlClientOptions{runtime.setting("ca_file"), http_limits(runtime)});
 }
 
 }  // namespace iron

@@ -1,6 +1,7 @@
 #include "platform/net/http_client.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -85,6 +86,30 @@ bool system_has_network() {
   const auto v6 = has_default_route("/proc/net/ipv6_route", 0, std::string(32, '0'), 9, 1);
   if (!v4 && !v6) return true;
   return v4.value_or(false) || v6.value_or(false);
+}
+
+namespace {
+// A timeout setting in seconds (up to a day); a bad value is logged and the default kept.
+void read_timeout(Runtime& runtime, const char* key, std::chrono::milliseconds& timeout) {
+  const std::string text = runtime.setting(key);
+  if (text.empty()) return;
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0 && seconds <= 86'400)) {
+    runtime.log(std::string("network: ignoring the ") + key + " setting " + text + "; using " +
+                std::to_string(timeout.count() / 1000) + " s");
+    return;
+  }
+  timeout = std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+}  // namespace
+
+HttpLimits http_limits(Runtime& runtime) {
+  HttpLimits limits;
+  read_timeout(runtime, "net_connect_timeout_s", limits.connect_timeout);
+  read_timeout(runtime, "net_stall_timeout_s", limits.stall_timeout);
+  read_timeout(runtime, "net_deadline_s", limits.deadline);
+  return limits;
 }
 
 }  // namespace iron

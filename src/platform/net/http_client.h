@@ -3,6 +3,8 @@
 // the runtime before the game first asks for one.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,20 @@ class HttpClient : public FrameService {
   std::optional<bool> forced_;
 };
 
+/// What one transfer may take, the same in every backend: nothing a server sends may exhaust memory,
+/// and a server that never accepts, never answers or trickles must not hold a transfer (and the
+/// screen waiting for it) for ever: each limit ends it as a failed transfer.
+struct HttpLimits {
+  /// Bodies beyond this fail with an error.
+  std::size_t max_body_bytes = std::size_t{32} << 20;
+  /// Until the connection is made (a page sees no connections: until the answer's headers arrive).
+  std::chrono::milliseconds connect_timeout{10'000};
+  /// No byte received for this long.
+  std::chrono::milliseconds stall_timeout{15'000};
+  /// The whole transfer, however fast its bytes come.
+  std::chrono::milliseconds deadline{60'000};
+};
+
 /// "404 Not Found", "500 Internal Server Error"...: the error text of an HTTP status.
 std::string http_status_error(int status);
 
@@ -62,12 +78,19 @@ bool system_has_network();
 
 /// The runtime's client. Made on first use by make_http_client and put in by use_http_client.
 HttpClient& http(Runtime& runtime);
-/// The network client the settings ask for: "ca_file" names an extra trusted CA file,
-/// "net_connect_timeout_s", "net_stall_timeout_s" and "net_deadline_s" bound every transfer (10,
-/// 15 and 60 s by default).
+/// The system's network client (curl natively, the browser's own fetching in a page; defined by the
+/// backend), with the limits the settings ask for (http_limits) and, natively, "ca_file" naming an
+/// extra trusted CA file.
 std::unique_ptr<HttpClient> make_http_client(Runtime& runtime);
+/// The limits "net_connect_timeout_s", "net_stall_timeout_s" and "net_deadline_s" set (10, 15 and
+/// 60 s by default); a bad value is logged and the default kept.
+HttpLimits http_limits(Runtime& runtime);
 /// Makes `client` the runtime's, before the game first asks for one; the setting "internet" ("on"
 /// or "off") forces its reachability.
 HttpClient& use_http_client(Runtime& runtime, std::unique_ptr<HttpClient> client);
+
+/// The scheme of the publisher's plain-HTTP services (the promotion feed): "http", but "https" in a
+/// page, which may only fetch what is as secure as itself.
+const char* service_scheme();
 
 }  // namespace iron

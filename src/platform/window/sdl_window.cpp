@@ -215,6 +215,7 @@ class SdlWindow final : public Window {
   std::map<SDL_JoystickID, SDL_GameController*> pads_;  // open pads by instance id
 };
 
+#ifndef __EMSCRIPTEN__
 /// The game's icon, drawn here rather than shipped: a red robot head with a cyan visor.
 void set_icon(SDL_Window* window) {
   constexpr int kSize = 32;
@@ -242,14 +243,17 @@ bool wayland_reachable() {
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
   return (socket && *socket) || (display && *display == '/') || (runtime && *runtime == '/');
 }
+#endif
 
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#ifndef __EMSCRIPTEN__  // a page has its one canvas
   // Overrides an empty SDL_VIDEODRIVER too, which the library would read as "any driver".
   if (!(asked && *asked) && !wayland_reachable())
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -262,9 +266,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0, which the browser gives as WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -282,9 +293,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__  // the page has its icons, the browser its own frame pacing and GL
   set_icon(w);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   spread_raster_threads();
+#endif
   return std::make_unique<SdlWindow>(w, c);
 }
 
