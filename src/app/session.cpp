@@ -93,7 +93,7 @@ std::unique_ptr<Session> Session::start(const HeadlessOptions& options, const Se
                                            : options.store.value_or(iron::default_store_path());
   // Two games on one store would each save over the other's progress.
   std::string in_use;
-  s->lock_ = iron::StoreLock::take(store_path, in_use);
+  if (std::optional<iron::StoreLock> lock = iron::StoreLock::take(store_path, in_use)) s->lock_.emplace(std::move(*lock));
   if (!s->lock_) {
     err << "ironpolis: " << in_use << '\n';
     if (kind.alert) kind.alert(in_use);
