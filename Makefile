@@ -73,12 +73,18 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# emcc links only with Debian's acorn on node's module path.
+# emcc links only with Debian's acorn on node's module path. The page's icons are drawn by the
+# game's own icon tool, built natively.
 web: deps-web
 	deps=$$(WEB_DEPS_JOBS=$(JOBS) scripts/web-deps) && \
 	  NODE_PATH=/usr/share/nodejs emcmake $(call configure,.,$(WEB_BUILD_DIR)) -DCMAKE_BUILD_TYPE=Release \
 	    -DIRONPOLIS_TESTS=OFF -DIRONPOLIS_BENCH=OFF -DIRONPOLIS_WEB_DEPS=$$deps -DIRONPOLIS_WEB_OUT=$(CURDIR)/$(WEB_DIR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j$(JOBS)
+	$(call configure,.,$(RUN_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF
+	cmake --build $(RUN_DIR) -j$(JOBS) --target ironpolis_make_icon
+	@mkdir -p $(WEB_DIR)/icons
+	$(RUN_DIR)/tools/ironpolis_make_icon --size 192 --png $(WEB_DIR)/icons/icon-192.png --svg $(WEB_DIR)/icons/icon.svg
+	$(RUN_DIR)/tools/ironpolis_make_icon --size 512 --png $(WEB_DIR)/icons/icon-512.png
 
 web-run: web
 	$(call configure,.,$(RUN_DIR)) $(RELEASE) -DIRONPOLIS_BENCH=OFF

@@ -6,7 +6,7 @@
 const CACHE = 'ironpolis';
 const BUILD = ['./', 'index.html', 'ironpolis.js', 'ironpolis.wasm', 'ironpolis.data', 'ironpolis.worker.js',
                'manifest.webmanifest',
-               'icons/icon-192.png', 'icons/icon-512.png'];
+               'icons/icon-192.png', 'icons/icon-512.png', 'icons/icon.svg'];
 
 self.addEventListener('install', (event) => {
   // A file the build does not have is left out rather than failing the whole install.

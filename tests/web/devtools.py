@@ -28,7 +28,8 @@ def chromium_binary():
 class Browser:
     """A headless chromium with a fresh profile of its own; software WebGL2 (SwiftShader)."""
 
-    def __init__(self, window=(1280, 720)):
+    def __init__(self, window=(1280, 720), launcher=()):
+        """`launcher`: words put before chromium's command line (e.g. taskset and its cores)."""
         binary = chromium_binary()
         if not binary:
             raise DevToolsError('chromium is not installed (scripts/install-deps installs it)')
@@ -41,7 +42,7 @@ class Browser:
         ]
         if os.geteuid() == 0:  # chromium's sandbox refuses to start as root
             flags.append('--no-sandbox')
-        self.process = subprocess.Popen([binary] + flags + ['about:blank'], stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([*launcher, binary] + flags + ['about:blank'], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.port = self._wait_for_port()
 
