@@ -107,3 +107,23 @@ function(iron_web_page target)
   endforeach()
   add_custom_target(${target}_page ALL DEPENDS ${copies})
 endfunction()
+
+# The mission frame benchmark's page (bench/web/page_bench.py): the native benchmark's world played
+# without a window, so the simulation is timed alone. Built only when asked for by name.
+function(iron_web_mission_frame_page)
+  set(target ironpolis_mission_frame_page)
+  add_executable(${target} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/web/mission_frame_page.cpp
+                 ${PROJECT_SOURCE_DIR}/bench/mission_world.cpp)
+  target_compile_options(${target} PRIVATE ${IRONPOLIS_WARNINGS})
+  # The page has no crowd folders; only the shipped play scene is played.
+  target_compile_definitions(${target} PRIVATE IRONPOLIS_ASSET_DIR="/assets" IRONPOLIS_BENCH_CROWD_DIR="/crowd")
+  iron_link_layers(${target} PRIVATE ironpolis_game)
+  target_link_options(${target} PRIVATE
+      -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sPTHREAD_POOL_SIZE=4 -sTOTAL_STACK=8MB
+      -sENVIRONMENT=web,worker -Wno-pthreads-mem-growth
+      # emscripten's own page as it writes it: minifying it would need a tool the project does not install.
+      -sMINIFY_HTML=0
+      "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+      "SHELL:--preload-file ${IRONPOLIS_WEB_FONT}@${web_font_in_bundle}")
+  set_target_properties(${target} PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/mission_frame_page)
+endfunction()

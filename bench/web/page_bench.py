@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """The browser build's figures, in headless chromium on loopback (not timed tests):
 
-    bench/web/page_bench.py build/web build/release/tools/web_server/ironpolis_web_server build/release/ironpolis
+    bench/web/page_bench.py build/web build/release/tools/web_server/ironpolis_web_server build/release/ironpolis \
+        build/wasm/mission_frame_page build/release/bench/ironpolis_bench
+
+(the fourth is built by `cmake --build build/wasm --target ironpolis_mission_frame_page` after
+`make web`, the fifth by `make bench`)
 
 - size: every file of the build, raw and gzip-compressed (level 9, as a server would send it);
 - load: from navigation to the first frame drawn, on a first visit and on a visit after it (the
@@ -9,10 +13,14 @@
 - drawing: mission 20 at 1280×720, the first hero 20 s into the autopilot's play, `perf`'s frame
   time (update, drawing and the GPU finished) in the page on SwiftShader and in the native
   offscreen window on Mesa's rasteriser, both on the cores given by IRONPOLIS_BENCH_CORES (default
-  0,1), the native one with that many raster threads.
+  0,1), the native one with that many raster threads;
+- simulation: mission 20's frame without drawing, BM_MissionFrame/20's world and frames, in a page
+  of its own (bench/web/mission_frame_page.cpp) and in the native benchmark, both on the first of
+  those cores, on the wall clock: the median of three runs each, and page / native.
 """
 
 import gzip
+import json
 import os
 import re
 import shutil
@@ -97,8 +105,31 @@ def drawing(build, native_binary):
         shutil.rmtree(site, ignore_errors=True)
 
 
+def simulation(page_folder, bench_binary):
+    core = CORES.split(',')[0]
+    server = WebServer(page_folder)
+    try:
+        browser = devtools.Browser(launcher=['taskset', '-c', core])
+        try:
+            page = browser.page()
+            page.navigate(server.url + 'ironpolis_mission_frame_page.html')
+            output = page.wait_until("(document.getElementById('output').value.match(/run[^]*mission_frame_us .*/) "
+                                     "|| [false])[0]", timeout=1800)
+        finally:
+            browser.close()
+    finally:
+        server.stop()
+    page_us = float(output.split()[-1])
+    native = subprocess.run(['taskset', '-c', core, bench_binary, '--benchmark_filter=^BM_MissionFrame/20/',
+                             '--benchmark_format=json'], check=True, capture_output=True, text=True, timeout=1800)
+    native_us = next(b['real_time'] for b in json.loads(native.stdout)['benchmarks']
+                     if b.get('aggregate_name') == 'median')
+    print('simulation mission 20 on core %s: page %.0f us (%s), native %.0f us a frame; page / native %.2f' % (
+        core, page_us, ', '.join(re.findall(r'run \d: ([\d.]+)', output)), native_us, page_us / native_us))
+
+
 def main():
-    build, server_binary, native_binary = sys.argv[1:4]
+    build, server_binary, native_binary, mission_frame_page, bench_binary = sys.argv[1:6]
     os.environ['IRONPOLIS_WEB_SERVER'] = os.path.abspath(server_binary)
     sizes(build)
     server = WebServer(build)
@@ -107,6 +138,7 @@ def main():
     finally:
         server.stop()
     drawing(build, native_binary)
+    simulation(mission_frame_page, bench_binary)
 
 
 if __name__ == '__main__':
