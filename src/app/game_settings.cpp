@@ -6,6 +6,7 @@
 
 #include "platform/game_file.h"
 #include "platform/log_text.h"
+#include "platform/settings_store.h"
 
 namespace app {
 
@@ -31,6 +32,24 @@ void read_settings_file(const fs::path& file, Settings& settings, std::ostream& 
     }
     settings.emplace_back(key, value.get<std::string>());
   }
+}
+
+fs::path user_settings_path() { return iron::default_config_folder() / "settings.json"; }
+
+void save_user_settings(const fs::path& file, const Settings& changes, std::ostream& diagnostics) {
+  nlohmann::json j = nlohmann::json::object();
+  const iron::GameFile text = iron::read_game_file(file, iron::kMaxSettingsBytes);
+  if (text.status != iron::GameFile::Status::kMissing) {
+    if (text.read()) j = nlohmann::json::parse(text.bytes, nullptr, false);
+    if (!text.read() || !j.is_object()) {
+      diagnostics << "ironpolis: cannot save settings: " << iron::escape_line(file.string())
+                  << (text.read() ? " is not a JSON object" : ": " + text.problem) << '\n';
+      return;
+    }
+  }
+  for (const auto& [key, value] : changes) j[key] = value;
+  if (const std::string problem = iron::replace_file(file, j.dump(2) + "\n"); !problem.empty())
+    diagnostics << "ironpolis: cannot save settings: " << problem << '\n';
 }
 
 fs::path user_settings_file(const fs::path& config_folder, const fs::path& old_folder, const std::string& name,

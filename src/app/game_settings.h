@@ -16,6 +16,14 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 /// reported on `diagnostics` and skipped, so a broken user file never stops the game.
 void read_settings_file(const std::filesystem::path& file, Settings& settings, std::ostream& diagnostics);
 
+/// The user's settings file, where what the player changes in play is kept.
+std::filesystem::path user_settings_path();
+
+/// Sets `changes` in the user's settings file `file`, keeping every other entry, in one atomic
+/// write. A file that is there but no JSON object is left alone (the player may be editing it);
+/// that and any failure to write is one line on `diagnostics`.
+void save_user_settings(const std::filesystem::path& file, const Settings& changes, std::ostream& diagnostics);
+
 /// The user's settings file `name` in `config_folder`. Earlier versions kept it in `old_folder`
 /// (beside the store): a file found only there is moved over, once, with a line on `diagnostics`
 /// saying so. When it cannot be moved the old file is the one returned, so the user's settings

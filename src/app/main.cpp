@@ -19,9 +19,11 @@
 #include "app/recording.h"
 #include "app/script_console.h"
 #include "app/window_runner.h"
+#include "app/window_settings.h"
 #include "platform/asset_folder.h"
 #include "platform/game_file.h"
 #include "platform/log_text.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 
@@ -60,6 +62,16 @@ CLI::Validator number_from(double min, double max, bool whole) {
         if (value < min || value > max || (whole && value != std::floor(value)))
           return "must be " + range + ", not " + text;
         return {};
+      },
+      "");
+}
+
+/// A value `parse` accepts; its complaint otherwise.
+CLI::Validator parsed_by(bool (*parse)(const std::string& text, std::string& why)) {
+  return CLI::Validator(
+      [parse](std::string& text) -> std::string {
+        std::string why;
+        return parse(text, why) ? std::string() : why;
       },
       "");
 }
@@ -163,6 +175,16 @@ int main(int argc, char** argv) {
       {"--publisher-url", "publisher_url", "The publisher's store page", "URL", {}},
   };
   for (auto& o : setting_options) cli.add_option(o.flag, o.value, o.help)->type_name(o.type);
+  // The window and the graphics a player sets; they override the settings files for this run.
+  std::string window_size, quality;
+  bool fullscreen = false;
+  cli.add_option("--window-size", window_size, "Size of the window (default: the last one, or 1280x720)")
+      ->check(parsed_by([](const std::string& t, std::string& why) { return app::parse_window_size(t, why).has_value(); }))
+      ->type_name("WxH");
+  cli.add_flag("--fullscreen", fullscreen, "Cover the whole display");
+  cli.add_option("--quality", quality, "Graphics preset: low, medium, high or auto (default: the last one, or high)")
+      ->check(parsed_by([](const std::string& t, std::string& why) { return iron::parse_preset(t, why).has_value(); }))
+      ->type_name("PRESET");
   if (const auto word = single_dash_word(argc, argv)) return usage_error("unknown option " + *word);
   try {
     cli.parse(argc, argv);
@@ -195,6 +217,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!record.empty()) options.record = record;
+  if (!window_size.empty()) options.settings.emplace_back("window.size", window_size);
+  if (fullscreen) options.settings.emplace_back("window.fullscreen", "on");
+  if (!quality.empty()) options.settings.emplace_back("graphics.preset", quality);
   if (!store.empty()) options.store = store;
   // The autopilot plays a mission: it starts at the play scene's briefing unless told otherwise.
   if (options.autopilot && !options.scene) options.scene = "MainScene";

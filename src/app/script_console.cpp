@@ -184,7 +184,7 @@ const Command kCommands[] = {
     {"ads", 2, "ads <network>.<placement> <behaviour>", &ScriptConsole::ads,
      "sets what an ad placement does (ready, skip, fail-show, no-fill)"},
     {"screenshot", 1, "screenshot <file>", &ScriptConsole::screenshot, "writes the window's frame as a PNG (window only)", Kept::kNothing},
-    {"perf", 0, "perf", &ScriptConsole::perf, "prints frame time and draw calls (window only)", Kept::kNothing},
+    {"perf", 0, "perf", &ScriptConsole::perf, "prints frame times (mean, p95, p99), draw calls, render scale and shadows (window only)", Kept::kNothing},
     {"axis", 3, "axis <name> <x> <y>", &ScriptConsole::axis, "sets an on-screen stick's axes, -1 … 1"},
     {"hold", 2, "hold <name> <0|1>", &ScriptConsole::hold, "holds or releases a held button"},
     {"select", 1, "select <name>", &ScriptConsole::select, "gives that object the UI's focus"},
@@ -427,7 +427,12 @@ void ScriptConsole::screenshot(const Args& a) {
 
 void ScriptConsole::perf(const Args&) {
   if (!window_) throw CommandError("perf needs the window; this run is headless");
-  out_ << "perf frame_ms=" << format_number(window_->frame_ms()) << " draw_calls=" << window_->draw_calls() << '\n';
+  const auto times = window_->frame_times();
+  const auto quality = window_->drawn_quality();
+  out_ << "perf frame_ms=" << format_number(times.mean_ms) << " draw_calls=" << window_->draw_calls()
+       << " p95_ms=" << format_number(times.p95_ms) << " p99_ms=" << format_number(times.p99_ms)
+       << " render_scale=" << format_number(quality.render_scale)
+       << " shadows=" << iron::shadow_tier_name(quality.shadows) << '\n';
 }
 
 void ScriptConsole::axis(const Args& a) {

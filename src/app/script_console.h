@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ref.h"
+#include "platform/render/graphics_quality.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui_input.h"
 
@@ -32,10 +33,16 @@ class ConsoleWindow {
   virtual ~ConsoleWindow() = default;
   /// Writes the current frame as a PNG file; throws CommandError when it can't.
   virtual void screenshot(const std::string& file) = 0;
-  /// Mean wall-clock milliseconds per frame (update and draw, GPU finished) over the last second.
-  virtual double frame_ms() const = 0;
+  /// Wall-clock milliseconds per frame (update and draw, GPU finished, without waiting for the
+  /// display): the mean over the last second, the 95th and 99th percentiles over the last five.
+  struct FrameTimes {
+    double mean_ms = 0, p95_ms = 0, p99_ms = 0;
+  };
+  virtual FrameTimes frame_times() const = 0;
   /// Draw calls of the last frame.
   virtual int draw_calls() const = 0;
+  /// The render scale and shadows the last frame was drawn with (Auto's choice under Auto).
+  virtual iron::GraphicsQuality drawn_quality() const = 0;
   /// The window's screen in reference pixels, and the input its controls answer to.
   virtual iron::UiScreen ui_screen() const = 0;
   virtual iron::UiInput& ui_input() = 0;

@@ -15,6 +15,7 @@
 #include "app/script_console.h"
 #include "platform/game_file.h"
 #include "platform/log_text.h"
+#include "platform/render/graphics_settings.h"
 #include "platform/scene_loader.h"
 #include "platform/settings_store.h"
 #include "platform/stop_signals.h"
@@ -136,6 +137,7 @@ std::unique_ptr<Session> Session::start(const HeadlessOptions& options, const Se
     iron::Runtime& runtime =
         s->runtime_.emplace(std::move(config), iron::FileSettingsStore::open(store_path, err),
                             std::make_unique<ConsoleDevice>(out, /*open_urls=*/kind.windowed && !options.replay));
+    runtime.add_service(std::make_unique<iron::GraphicsSettings>(runtime.config().settings, err, kind.save_settings));
     s->console_ = std::make_unique<ScriptConsole>(runtime, out, options.fps);
     if (kind.attach) kind.attach(runtime, *s->console_);
     const std::string scene = options.scene.value_or(runtime.build_order().front());

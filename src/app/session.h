@@ -35,6 +35,8 @@ struct SessionKind {
   std::function<void(iron::Runtime&, ScriptConsole&)> attach;
   /// A replay calls it after each frame with the frame's seconds (the window keeps to real time).
   std::function<void(double)> paced;
+  /// Keeps settings the player changes in play (the graphics panels); none: they last the run.
+  std::function<void(const Settings&)> save_settings;
 };
 
 /// A started session: the runtime on the player's store (held locked), the script console, the

@@ -9,8 +9,11 @@
 
 #include "app/script_console.h"
 #include "app/session.h"
+#include "app/window_settings.h"
 #include "platform/audio/audio_service.h"
 #include "platform/nav/nav_world.h"
+#include "platform/render/auto_quality.h"
+#include "platform/render/graphics_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime.h"
 #include "platform/scene_loader.h"
@@ -35,7 +38,8 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
         renderer_(renderer),
         keys_(runtime.config().settings),
         replaying_(options.game.replay != nullptr),
-        before_input_(options.before_input) {
+        before_input_(options.before_input),
+        graphics_(*runtime.service<iron::GraphicsSettings>()) {
     runtime_.scene_loaded().connect(token_, [this](const std::string&) { input_.release_all(); });
     runtime_.set_presenter(this);  // the runtime goes first: WindowPlay ends it before this
   }
@@ -52,9 +56,11 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
   }
 
   void draw_and_present() override {
+    follow_settings();
     draw();
     renderer_.finish();
-    remember(frame_start_, Clock::now());
+    const double ms = remember(frame_start_, Clock::now());
+    if (auto_ && auto_->add_frame(ms)) renderer_.set_quality(auto_->quality());
     window_.present();
   }
 
@@ -65,13 +71,22 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
     if (!iron::write_png(file, w, h, renderer_.read_pixels(w, h))) throw CommandError("cannot write " + file);
   }
 
-  double frame_ms() const override {
-    if (frames_.empty()) return 0;
-    double sum = 0;
-    for (auto& f : frames_) sum += f.ms;
-    return sum / double(frames_.size());
+  FrameTimes frame_times() const override {
+    if (frames_.empty()) return {};
+    std::vector<double> recent;
+    double last_second = 0;
+    int in_last_second = 0;
+    for (auto& f : frames_) {
+      recent.push_back(f.ms);
+      if (frames_.back().end - f.end <= std::chrono::seconds(1)) {
+        last_second += f.ms;
+        ++in_last_second;
+      }
+    }
+    return {last_second / in_last_second, iron::percentile(recent, 0.95), iron::percentile(recent, 0.99)};
   }
   int draw_calls() const override { return renderer_.draw_calls(); }
+  iron::GraphicsQuality drawn_quality() const override { return renderer_.quality(); }
   iron::UiScreen ui_screen() const override { return iron::ui_screen(window_.width(), window_.height()); }
   iron::UiInput& ui_input() override { return input_; }
   const iron::KeyBindings& key_bindings() const override { return keys_; }
@@ -84,9 +99,23 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
 
   void draw() { renderer_.draw(runtime_.scene(), input_, window_.width(), window_.height()); }
 
-  void remember(Clock::time_point start, Clock::time_point end) {
-    frames_.push_back({end, std::chrono::duration<double, std::milli>(end - start).count()});
-    while (frames_.size() > 1 && end - frames_.front().end > std::chrono::seconds(1)) frames_.pop_front();
+  /// Picks up what the player chose in a settings panel; Auto starts again from its ceiling.
+  void follow_settings() {
+    if (graphics_.revision() == revision_seen_) return;
+    revision_seen_ = graphics_.revision();
+    if (graphics_.preset() == iron::QualityPreset::kAuto)
+      auto_.emplace(1000.0 / window_.refresh_hz(), graphics_.quality());
+    else
+      auto_.reset();
+    renderer_.set_quality(auto_ ? auto_->quality() : graphics_.quality());
+  }
+
+  /// Keeps the frame's time for five seconds; returns it in milliseconds.
+  double remember(Clock::time_point start, Clock::time_point end) {
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    frames_.push_back({end, ms});
+    while (frames_.size() > 1 && end - frames_.front().end > std::chrono::seconds(5)) frames_.pop_front();
+    return ms;
   }
 
   iron::Runtime& runtime_;
@@ -96,6 +125,9 @@ class WindowGame final : public ConsoleWindow, public iron::Presenter {
   bool replaying_;
   std::function<void(iron::Window&, std::uint64_t)> before_input_;
   iron::UiInput input_;
+  iron::GraphicsSettings& graphics_;
+  std::uint64_t revision_seen_ = ~std::uint64_t(0);
+  std::optional<iron::AutoQuality> auto_;  // under the Auto preset
   std::deque<FrameTime> frames_;
   Clock::time_point frame_start_ = Clock::now();
   iron::LifeTokenPtr token_ = std::make_shared<iron::LifeToken>();
@@ -141,6 +173,27 @@ int play_frames(const std::shared_ptr<WindowPlay>& play, const WindowRunOptions&
   return ended ? play->exit_code : 0;
 }
 
+/// Keeps the window's size and fullscreen in the user's settings when the player changed them.
+void remember_window(const iron::Window& window, const WindowSettings& opened, std::ostream& err) {
+  const auto [width, height] = window.windowed_size();
+  Settings changed;
+  if (width != opened.width || height != opened.height)
+    changed.emplace_back("window.size", std::to_string(width) + "x" + std::to_string(height));
+  if (window.fullscreen() != opened.fullscreen) changed.emplace_back("window.fullscreen", window.fullscreen() ? "on" : "off");
+  if (!changed.empty()) save_user_settings(user_settings_path(), changed, err);
+}
+
+/// The window the settings ask for: the shipped and the user's settings files, then the command
+/// line's (the session reads them all again, and reports what is wrong with the files).
+WindowSettings asked_window(const HeadlessOptions& options, std::ostream& err) {
+  std::ostream quiet(nullptr);
+  Settings settings;
+  read_settings_file(options.assets / "settings.json", settings, quiet);
+  read_settings_file(user_settings_path(), settings, quiet);
+  settings.insert(settings.end(), options.settings.begin(), options.settings.end());
+  return read_window_settings(settings, err);
+}
+
 }  // namespace
 
 ScriptConsole* playing_console() { return WindowPlay::playing ? &WindowPlay::playing->session->console() : nullptr; }
@@ -151,8 +204,9 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
   // A player who started the game from a terminal wants no stream of debug lines there; scripts,
   // and a player who asks for them, get the console's lines.
   std::ostream& out = options.play && !options.verbose ? p.quiet : console_out;
+  const WindowSettings asked = asked_window(options.game, err);
   std::string why;
-  p.window = iron::Window::open({}, why);
+  p.window = iron::Window::open({"Ironpolis", asked.width, asked.height, asked.vsync, asked.fullscreen}, why);
   if (!p.window) {
     err << "ironpolis: no display (" << why << ")\n";
     return std::nullopt;
@@ -179,12 +233,14 @@ std::optional<int> run_in_window(const WindowRunOptions& options, std::ostream& 
                        [&](double seconds) {
                          frame_start += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
                          std::this_thread::sleep_until(frame_start);
-                       }};
+                       },
+                   .save_settings = [&err](const Settings& changed) { save_user_settings(user_settings_path(), changed, err); }};
   p.session = Session::start(options.game, kind, out, err);
   if (!p.session) return 1;
   const int code = p.session->run(kind, err, [&] {
     return options.play ? play_frames(play, options, err) : run_script(p.session->console(), p.session->script(), out, err);
   });
+  remember_window(*p.window, asked, err);
   // Natively the session ends here, saving the store; a page's frames keep their share of it.
   play.reset();
   return exit_status(err, code);

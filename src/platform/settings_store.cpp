@@ -77,9 +77,8 @@ bool read_start(int fd, std::size_t limit, std::string& bytes) {
   return true;
 }
 
-// Replaces `target` with `bytes` so that a crash at any instant leaves the old or the new content:
-// the bytes go to a fresh file beside it, reach the disk, and only then are renamed over it.
-// Returns what went wrong, or "" on success.
+}  // namespace
+
 std::string replace_file(const fs::path& target, const std::string& bytes) {
   const fs::path folder = folder_of(target);
   std::error_code ec;
@@ -102,6 +101,8 @@ std::string replace_file(const fs::path& target, const std::string& bytes) {
   make_durable(folder);
   return {};
 }
+
+namespace {
 
 // A writer killed between creating its temporary file and renaming it leaves the file behind. A
 // live writer holds a lock on its file, so a file that can be locked is a dead writer's.

@@ -134,6 +134,11 @@ class StoreLock {
   int fd_;
 };
 
+/// Replaces `target` with `bytes` so that a crash at any instant leaves the old or the new content:
+/// the bytes go to a fresh file beside it, reach the disk, and only then are renamed over it.
+/// Creates its folders. Returns what went wrong, or "" on success.
+std::string replace_file(const std::filesystem::path& target, const std::string& bytes);
+
 /// Where the game keeps its store: $XDG_DATA_HOME/ironpolis/store.json when that variable holds an
 /// absolute path, else $HOME/.local/share/ironpolis/store.json. Creates nothing.
 std::filesystem::path default_store_path();

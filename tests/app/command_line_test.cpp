@@ -46,6 +46,16 @@ TEST(CommandLine, ExitStatusAndMessageOfEachMistake) {
        "MainScene (see ironpolis --help)"},
       {{"--headless", "--script", "/no/such/script.txt"}, 2,
        "ironpolis: --script: cannot read /no/such/script.txt (see ironpolis --help)"},
+      {{"--window-size", "800"}, 2,
+       "ironpolis: --window-size: must be <width>x<height> from 320x240 to 7680x4320, not 800 (see ironpolis --help)"},
+      {{"--window-size", "100x100"}, 2,
+       "ironpolis: --window-size: must be <width>x<height> from 320x240 to 7680x4320, not 100x100 (see ironpolis "
+       "--help)"},
+      {{"--window-size", "1280x720x2"}, 2,
+       "ironpolis: --window-size: must be <width>x<height> from 320x240 to 7680x4320, not 1280x720x2 (see ironpolis "
+       "--help)"},
+      {{"--quality", "ultra"}, 2,
+       "ironpolis: --quality: must be low, medium, high, auto or custom (see ironpolis --help)"},
       {{"--headless", "--ads-config", "/no/such/ads.json"}, 2,
        "ironpolis: --ads-config: File does not exist: /no/such/ads.json (see ironpolis --help)"},
   };

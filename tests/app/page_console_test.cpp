@@ -32,8 +32,9 @@ class PictureWindow final : public app::ConsoleWindow {
  public:
   explicit PictureWindow(std::string png) : png_(std::move(png)) {}
   void screenshot(const std::string& file) override { std::ofstream(file, std::ios::binary) << png_; }
-  double frame_ms() const override { return 0; }
+  FrameTimes frame_times() const override { return {}; }
   int draw_calls() const override { return 0; }
+  iron::GraphicsQuality drawn_quality() const override { return {}; }
   iron::UiScreen ui_screen() const override { return iron::ui_screen(1280, 720); }
   iron::UiInput& ui_input() override { return input_; }
   const iron::KeyBindings& key_bindings() const override { return keys_; }

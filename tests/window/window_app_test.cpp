@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "platform/image/image_decoder.h"
@@ -47,11 +48,19 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   ASSERT_EQ(perf.size(), 2u) << run.out;
   std::set<int> draw_calls;
   for (const std::string& line : perf) {
-    double frame_ms = 0;
+    double frame_ms = 0, p95 = 0, p99 = 0, scale = 0;
     int calls = 0, consumed = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "perf frame_ms=%lf draw_calls=%d%n", &frame_ms, &calls, &consumed), 2);
+    char shadows[16] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "perf frame_ms=%lf draw_calls=%d p95_ms=%lf p99_ms=%lf render_scale=%lf shadows=%15s%n",
+                          &frame_ms, &calls, &p95, &p99, &scale, shadows, &consumed),
+              6)
+        << line;
     EXPECT_EQ(std::size_t(consumed), line.size()) << line;
     EXPECT_GT(frame_ms, 0.0);
+    EXPECT_GE(p99, p95);
+    EXPECT_GT(p95, 0.0);
+    EXPECT_EQ(scale, 1.0) << "High, the default";
+    EXPECT_STREQ(shadows, "all");
     draw_calls.insert(calls);
   }
   // The wall in the main pass and the UI, every frame; the wall stands still, so after the first
@@ -68,6 +77,48 @@ TEST(WindowApp, AScriptRunsInTheWindowAndTakesScreenshotsOfWhatIsShown) {
   EXPECT_GT(centre[1], 2 * centre[0]) << "the green wall fills the middle";
   const unsigned char* button = at(100, 50);
   EXPECT_GT(button[0], 2 * button[1]) << "the red button sits at the top left";
+}
+
+TEST(WindowApp, TheWindowAndItsGraphicsComeFromTheSettingsAndTheCommandLineOverridesThem) {
+  struct Case {
+    const char* what;
+    const char* settings;  // the user's settings.json
+    std::vector<std::string> args;
+    int width, height;
+    const char* perf_tail;  // the end of the perf line
+    const char* err;
+  } cases[] = {
+      {"the settings", R"({"window.size": "800x600", "graphics.preset": "low"})", {}, 800, 600,
+       "render_scale=0.5 shadows=moving", ""},
+      {"the command line over them", R"({"window.size": "800x600", "graphics.preset": "low"})",
+       {"--window-size", "1024x768", "--quality", "medium"}, 1024, 768, "render_scale=0.75 shadows=all", ""},
+      {"a part beside the preset", R"({"graphics.preset": "high", "graphics.shadows": "off"})", {}, 1280, 720,
+       "render_scale=1 shadows=off", ""},
+      {"bad values", R"({"window.size": "huge", "window.vsync": "sometimes", "graphics.render_scale": "2"})", {}, 1280,
+       720, "render_scale=1 shadows=all",
+       "ironpolis: ignoring setting 'window.size': must be <width>x<height> from 320x240 to 7680x4320, not huge\n"
+       "ironpolis: ignoring setting 'window.vsync': must be on or off\n"
+       "ironpolis: ignoring setting 'graphics.render_scale': must be a number from 0.5 to 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "config" / "ironpolis");
+    std::ofstream(dir.path() / "config" / "ironpolis" / "settings.json") << c.settings;
+    const auto shot = dir.path() / "shot.png";
+    auto args = game_args(dir);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const GameRun run = run_binary(dir, "frames 3\nperf\nscreenshot " + shot.string() + "\n", args, kOffscreen);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const auto perf = run.lines("perf ");
+    ASSERT_EQ(perf.size(), 1u);
+    EXPECT_TRUE(perf[0].ends_with(c.perf_tail)) << perf[0];
+    const auto picture = iron::decode_image(testing_support::read_file(shot));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+  }
 }
 
 TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsItsLine) {

@@ -15,7 +15,8 @@ namespace {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
+  SdlWindow(SDL_Window* window, SDL_GLContext context, std::pair<int, int> size)
+      : window_(window), context_(context), windowed_(size) {
     // Pads already plugged in arrive as "added" events too, so opening happens only there.
     pads_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
@@ -103,6 +104,16 @@ class SdlWindow final : public Window {
   void alert(const std::string& title, const std::string& text) override {
     // Where no message box can be shown (no desktop), the line on stderr is what the player sees.
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+  }
+  std::pair<int, int> windowed_size() const override {
+    if (!fullscreen()) SDL_GetWindowSize(window_, &windowed_.first, &windowed_.second);
+    return windowed_;
+  }
+  int refresh_hz() const override {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
   }
 
  private:
@@ -211,6 +222,8 @@ class SdlWindow final : public Window {
 
   SDL_Window* window_;
   SDL_GLContext context_;
+  /// The last size seen out of fullscreen, which a fullscreen window goes back to.
+  mutable std::pair<int, int> windowed_{0, 0};
   bool pads_on_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;  // open pads by instance id
 };
@@ -280,7 +293,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!w) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -298,7 +312,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   spread_raster_threads();
 #endif
-  return std::make_unique<SdlWindow>(w, c);
+  return std::make_unique<SdlWindow>(w, c, std::pair(options.width, options.height));
 }
 
 }  // namespace iron

@@ -4,14 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace iron {
 
 struct WindowOptions {
   std::string title = "Ironpolis";
-  int width = 1280;
+  int width = 1280;   ///< window size, before any fullscreen
   int height = 720;
+  bool fullscreen = false;  ///< covering the display, at the display's own size
   bool vsync = true;
 };
 
@@ -47,6 +49,10 @@ class Window {
   virtual bool fullscreen() const = 0;
   /// A message box over the window with one OK button; returns once the player closed it.
   virtual void alert(const std::string& title, const std::string& text) = 0;
+  /// The window's size when not fullscreen, in window coordinates (what WindowOptions asks for).
+  virtual std::pair<int, int> windowed_size() const = 0;
+  /// The refresh rate of the display the window is on, in Hz (60 when it does not say).
+  virtual int refresh_hz() const = 0;
 };
 
 }  // namespace iron
