@@ -5,8 +5,9 @@ with the promotion's panel, over a hero on a plaza at dusk.
 import menu_skylines
 import scene_art
 import scene_sound
-from scene_parts import (BLUE, DUSK, GOLD, GREEN, ORANGE, PANEL, RED, SHADE, TITLE, button, coins, fill, interstitial,
-                         look, podium, promotion_button, question, rect, scenery, skyline, text, title, with_key_hints)
+from scene_parts import (BLUE, DUSK, GOLD, GREEN, ORANGE, PANEL, RED, SHADE, TITLE, button, coins, fill,
+                         graphics_options, interstitial, look, podium, promotion_button, question, rect, scenery,
+                         skyline, text, title, with_key_hints)
 
 MENU = "Handling"
 PROMO = "Canvas/CP_Pannel"
@@ -53,6 +54,17 @@ def promotion_panel():
     ]}
 
 
+def settings_panel():
+    """The graphics settings, over the menu until closed (Esc or Return close it as they do a question)."""
+    panel = "Canvas/settings_panel"
+    return {"name": "settings_panel", "active": False, "components": [fill(SHADE, 0.72), {"type": "PanelSwitch"}],
+            "children": [
+        look("Box", rect("centre", 0, 0, 660, 420, PANEL, 0.98),
+             children=[look("BoxHeader", rect("top", 0, 0, 660, 64, BLUE, font=30, label="Settings")),
+                       *graphics_options(f"{panel}/Look_Box", 29, 92)]),
+        button("settings_close", panel, rect("centre", 0, 150, 290, 70, RED, font=30, label="Close"), call="Close")]}
+
+
 def answer(name, x, colour, label):
     return button(name, MENU, rect("centre", x, 110, 290, 84, colour, font=30, label=label))
 
@@ -71,6 +83,8 @@ def canvas():
                components=[{"type": "QuitControl"}]),
         button("moreapps", MENU, rect("centre", 170, 118, 380, 76, BLUE, font=30, label="More games")),
         sound_switch(),
+        button("setting_btn", "Canvas/settings_panel", rect("top_left", 24, 100, 200, 64, BLUE, font=28, label="Settings"),
+               call="Open"),
         promotion_panel(),
         question("rate_exit_canvas", "Before you go", 720, 380, [
             text("RateQuestion", "Enjoying Ironpolis? Rate us before you go!",
@@ -80,6 +94,7 @@ def canvas():
             text("ExitQuestion", "Leave the city?", rect("centre", 0, -40, 640, 120, opacity=0, font=40)),
             # Stay is not where "No, exit" was: a double press of it leaves, as it meant to.
             answer("exit_no", -165, GREEN, "Stay"), answer("exit_yes", 165, RED, "Yes, leave")]),
+        settings_panel(),
         # The start-up cover, shown until the loading bar below fills.
         {"name": "b_g_img", "active": True, "components": [
             {"type": "Image", "picture": "startup_cover"},

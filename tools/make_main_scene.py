@@ -245,6 +245,8 @@ def hud():
                 {"type": "Button", "onClick": [{"target": "Canvas/settings_panel/sound_switch", "call": "Toggle"}]}]},
             {"name": "controls_help", "components": [{"type": "Text", "text": CONTROLS_HELP["keys"]},
                                                      {"type": "DeviceText", **CONTROLS_HELP}]},
+            # The graphics settings, in the panel's right half.
+            *scene_parts.graphics_options("Canvas/settings_panel", 609, 92, width=270),
             button("settings_close", "Close", target="Canvas/settings_panel"),
         ], active=False, components=[{"type": "PanelSwitch", "pausesPlay": True}]),
     ], components=[{"type": "story_can_enem_contr", "story_canvas": "Canvas/story_canvas"}])
@@ -380,4 +382,5 @@ def build(crowd_factor=1):
     scene_art.add_art(main)
     objective_art.add_objective_art(main)
     scene_sound.add_sounds(main)
+    scene_parts.mark_static(main)
     return scene_parts.with_key_hints(main)

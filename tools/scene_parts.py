@@ -86,6 +86,22 @@ def button(name, target, where, call=None, arg=None, picture=None, active=True, 
     return o
 
 
+GRAPHICS_SETTINGS = ["preset", "render_scale", "shadows", "shadow_detail", "lod_bias", "fog"]
+
+
+def graphics_options(panel, x, y, width=290, height=60, gap=12, font=24):
+    """The buttons of the settings panel at path `panel` that step each graphics setting on, two to a
+    row from (x, y) of the panel's top left; each says its setting and value."""
+    options = []
+    for i, setting in enumerate(GRAPHICS_SETTINGS):
+        name = f"graphics_{setting}"
+        where = rect("top_left", x + i % 2 * (width + gap), y + i // 2 * (height + gap), width, height, BLUE, font=font)
+        options.append({"name": name, "components": [
+            {"type": "Image"}, {"type": "Text", "text": ""}, {"type": "GraphicsOption", "setting": setting},
+            {"type": "Button", "onClick": [{"target": f"{panel}/{name}", "call": "Next"}]}, where]})
+    return options
+
+
 def promotion_button(panel, label, font=26):
     """The promoted game's button inside `panel`; the promotion shows it when it has a game."""
     return button("CrossPromotionClick", f"{panel}/CrossPromotionClick",
@@ -189,3 +205,47 @@ def with_key_hints(scene):
     for t in scene.get("templates", {}).values():
         visit(t)
     return scene
+
+
+# Components that neither move nor hide the object they are on.
+STILL_COMPONENTS = {"Shape", "BoxCollider", "SphereCollider"}
+
+
+def mark_static(scene):
+    """Marks the shapes of what nothing in the scene moves, hides or destroys: root objects, active,
+    untagged, made of looks and plain colliders only, that no component's field names. Shadows of
+    moving things only leave those out of the sun's map."""
+    named = set()
+
+    def note_names(value):
+        if isinstance(value, str):
+            named.add(value.split("/")[0])
+        elif isinstance(value, list):
+            for v in value:
+                note_names(v)
+        elif isinstance(value, dict):
+            for v in value.values():
+                note_names(v)
+
+    def walk(o):
+        yield o
+        for c in o.get("children", []):
+            yield from walk(c)
+
+    every = [o for root in scene["objects"] + list(scene.get("templates", {}).values()) for o in walk(root)]
+    for o in every:
+        for c in o.get("components", []):
+            note_names({k: v for k, v in c.items() if k != "type"})
+
+    def still(o):
+        return ("tag" not in o and o.get("active", True) is not False
+                and all(c["type"] in STILL_COMPONENTS for c in o.get("components", []))
+                and all(still(c) for c in o.get("children", [])))
+
+    for root in scene["objects"]:
+        if root["name"] in named or not still(root):
+            continue
+        for o in walk(root):
+            for c in o.get("components", []):
+                if c["type"] == "Shape":
+                    c["static"] = True

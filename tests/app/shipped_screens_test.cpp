@@ -39,6 +39,38 @@ TEST(ShippedScreens, EveryTextImageAndButtonOfAUiTreeHasARectangle) {
   }
 }
 
+TEST(ShippedScreens, EveryWordAndControlIsOnScreenAtEveryAspectFromFourByThreeToTwentyOneByNine) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}, {2400, 1080}};
+  for (const char* name : kScenes) {
+    auto runtime = testing_support::start_shipped_scene(1, name);
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      const iron::UiScreen screen = iron::ui_screen(size.width, size.height);
+      // Every screen of the scene is judged as if shown.
+      for (auto& o : runtime->scene().objects()) {
+        const iron::UiRect* r = o->get<iron::UiRect>();
+        if (!r) continue;
+        const auto* text = o->get<iron::Text>();
+        const bool words = (text && !text->text.empty()) || !r->label.empty();
+        const bool control = o->get<iron::Button>() || o->get<iron::Slider>() || o->get<iron::Joystick>() ||
+                             o->get<iron::HoldButton>();
+        if (!words && !control) continue;
+        // A scroll view's content runs past its viewport by design; the viewport shows a part.
+        const iron::UiBox clip = iron::ui_clip(*o, screen);
+        if (clip.w < screen.area.w || clip.h < screen.area.h) continue;
+        const iron::UiBox b = iron::ui_box(*o, screen);
+        constexpr float kSlack = 0.5f;  // reference pixels of rounding
+        EXPECT_TRUE(b.x >= -kSlack && b.y >= -kSlack && b.x + b.w <= screen.area.w + kSlack &&
+                    b.y + b.h <= screen.area.h + kSlack)
+            << path_of(*o) << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " on a screen of "
+            << screen.area.w << "x" << screen.area.h;
+      }
+    }
+  }
+}
+
 TEST(ShippedScreens, NoWordOrControlOfTheGameMeetsTheBannerStrip) {
   // The strip is the banner's own layout; every screen of every scene is judged as if shown.
   for (const char* name : kScenes) {

@@ -121,6 +121,23 @@ TEST(WindowApp, TheWindowAndItsGraphicsComeFromTheSettingsAndTheCommandLineOverr
   }
 }
 
+TEST(WindowApp, AGraphicsChoiceMadeInASettingsPanelIsThereAtTheNextStart) {
+  TempDir dir;
+  const std::vector<std::string> args = {"--store", (dir.path() / "store.json").string(), "--scene", "MainMenu"};
+  const std::string box = "Canvas/settings_panel/Look_Box/";
+  const GameRun choose = run_binary(
+      dir, "run 2.5\ntap setting_btn\ntap " + box + "graphics_preset\ntap " + box + "graphics_preset\nframes 2\nperf\n",
+      args, kOffscreen);
+  ASSERT_EQ(choose.exit_code, 0) << choose.err;
+  EXPECT_TRUE(choose.lines("perf ")[0].ends_with("render_scale=0.5 shadows=moving")) << "Low, drawn at once";
+  std::ifstream saved(dir.path() / "config" / "ironpolis" / "settings.json");
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("graphics.preset": "low")"), std::string::npos) << text;
+  const GameRun next = run_binary(dir, "frames 2\nperf\n", args, kOffscreen);
+  ASSERT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_TRUE(next.lines("perf ")[0].ends_with("render_scale=0.5 shadows=moving")) << next.lines("perf ")[0];
+}
+
 TEST(WindowApp, AScreenshotThatCannotBeWrittenFailsItsLine) {
   TempDir dir;
   const auto nowhere = dir.path() / "no-such-folder" / "shot.png";

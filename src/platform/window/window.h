@@ -11,10 +11,10 @@ namespace iron {
 
 struct WindowOptions {
   std::string title = "Ironpolis";
-  int width = 1280;   ///< window size, before any fullscreen
+  int width = 1280;  ///< window size, before any fullscreen
   int height = 720;
-  bool fullscreen = false;  ///< covering the display, at the display's own size
   bool vsync = true;
+  bool fullscreen = false;  ///< covering the display, at the display's own size
 };
 
 struct InputEvent {
