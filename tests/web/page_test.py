@@ -84,7 +84,10 @@ class GamePage(BrowserTest):
 class Drawing(GamePage):
     def test_the_main_menu_looks_as_in_the_native_window(self):
         shot = '/tmp/menu.png'
-        page = data_url_picture(self.open('scene=MainMenu&fps=60&seed=1', 'run 2.5\nscreenshot %s\n' % shot))
+        # The page starts on Auto, which may lower the 3D view's scale on a slow renderer; the
+        # window starts on High, so the page is asked for High to draw the same picture.
+        page = data_url_picture(self.open('scene=MainMenu&fps=60&seed=1&quality=high',
+                                          'run 2.5\nscreenshot %s\n' % shot))
         native_png = os.path.join(self.site, 'native.png')
         store = os.path.join(self.site, 'native-store.json')
         script = os.path.join(self.site, 'native.txt')
@@ -104,6 +107,13 @@ class Drawing(GamePage):
         # must be the same.
         self.assertLess(mean, 4.0, 'mean difference %.2f of 255' % mean)
         self.assertLess(far, 0.02, '%.1f %% of the pixels differ by more than 48' % (100 * far))
+
+
+    def test_the_page_starts_on_auto_where_the_window_starts_on_high(self):
+        # A phone's page has many more pixels than the window: Auto lowers the 3D view's scale to
+        # hold the frame rate until the player picks another preset.
+        output = self.open('scene=MainMenu', 'run 2.5\ntap setting_btn\nframes 2\nshow graphics_preset\n')
+        self.assertIn('text="Quality: Auto"', output)
 
 
 class Console(GamePage):

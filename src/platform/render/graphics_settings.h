@@ -19,6 +19,15 @@ using SettingEntries = std::vector<std::pair<std::string, std::string>>;
 
 class GraphicsSettings final : public FrameService {
  public:
+  /// Until the player chooses. A phone's page has several times the window's pixels and far less to
+  /// draw them with, so the browser build starts on Auto, which lowers the 3D view's render scale
+  /// until the frame holds the display's rate; the window starts on High.
+#ifdef __EMSCRIPTEN__
+  static constexpr QualityPreset kDefaultPreset = QualityPreset::kAuto;
+#else
+  static constexpr QualityPreset kDefaultPreset = QualityPreset::kHigh;
+#endif
+
   /// Receives the settings to keep whenever the player changes one.
   using Saver = std::function<void(const SettingEntries&)>;
 
@@ -45,7 +54,7 @@ class GraphicsSettings final : public FrameService {
  private:
   void changed();
 
-  QualityPreset preset_ = QualityPreset::kHigh;
+  QualityPreset preset_ = kDefaultPreset;
   GraphicsQuality quality_;
   Saver save_;
   std::uint64_t revision_ = 0;
